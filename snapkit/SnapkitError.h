@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace snapkit {
+
+// An error raised by a Snapkit method: the number and description the
+// component interface reports (for example 53, "File not found").
+// number == 0 means no error.
+struct SnapkitError {
+    int number = 0;
+    QString description;
+
+    [[nodiscard]] bool isError() const { return number != 0; }
+    explicit operator bool() const { return isError(); }
+};
+
+} // namespace snapkit
