@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <functional>
+#include <optional>
+
+namespace picbook {
+
+// Raster operations of the block transfer, with their historical codes.
+enum class RasterOp : quint32 {
+    SrcCopy = 0x00CC0020u,  // dest = src
+    SrcAnd = 0x008800C6u,   // dest = dest & src
+    SrcPaint = 0x00EE0086u, // dest = dest | src
+};
+
+enum class FillStyle { Solid, Transparent };
+
+// A picture box of the player: a position in its window, a drawing area in
+// pixels with a persistent image, a stored background picture, colours, font
+// and a text position. Slides and effects draw only through this API.
+// Colours are 0x00BBGGRR. Images are QImage::Format_RGB32 and are kept and
+// reused across calls: nothing here allocates per step once sizes are stable.
+// All calls belong to the user-interface thread.
+class Surface {
+public:
+    Surface();
+    explicit Surface(QSize size);
+
+    // --- Placement in the window (pixels) ---
+    [[nodiscard]] QRect geometry() const { return m_geometry; }
+    void setGeometry(const QRect &rect); // resizes the image when the size changes
+    void move(int left, int top);
+    void resize(QSize size);
+    [[nodiscard]] int left() const { return m_geometry.left(); }
+    [[nodiscard]] int top() const { return m_geometry.top(); }
+    [[nodiscard]] int width() const { return m_geometry.width(); }
+    [[nodiscard]] int height() const { return m_geometry.height(); }
+    [[nodiscard]] bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+
+    // --- Colours, font, text position ---
+    [[nodiscard]] quint32 backColor() const { return m_backColor; }
+    // Erases the image as clear() does, on the new colour (the picture stays).
+    void setBackColor(quint32 bgr);
+    [[nodiscard]] quint32 foreColor() const { return m_foreColor; }
+    void setForeColor(quint32 bgr) { m_foreColor = bgr; }
+    [[nodiscard]] quint32 fillColor() const { return m_fillColor; }
+    void setFillColor(quint32 bgr) { m_fillColor = bgr; }
+    [[nodiscard]] FillStyle fillStyle() const { return m_fillStyle; }
+    void setFillStyle(FillStyle style) { m_fillStyle = style; }
+    [[nodiscard]] QFont font() const { return m_font; }
+    QFont &fontRef() { return m_font; }
+    void setFont(const QFont &font) { m_font = font; }
+    [[nodiscard]] double currentX() const { return m_currentX; }
+    [[nodiscard]] double currentY() const { return m_currentY; }
+    void setCurrentPos(double x, double y) {
+        m_currentX = x;
+        m_currentY = y;
+    }
+
+    // --- Picture (stored background) and image (persistent drawing) ---
+    [[nodiscard]] const QImage &picture() const { return m_picture; }
+    [[nodiscard]] bool hasPicture() const { return !m_picture.isNull(); }
+    // The picture is shown at (0,0) at its own size on clear().
+    void setPicture(const QImage &picture);
+    void clearPicture() { m_picture = QImage(); }
+    // Makes the current image the picture (the image "read as a picture").
+    void keepImageAsPicture();
+    [[nodiscard]] const QImage &image() const { return m_image; }
+    QImage &imageRef() { return m_image; }
+
+    // Image = picture on the background colour; without a picture, plain colour.
+    void clear();
+    // Shows the image (or only the changed rectangle) on screen through the
+    // refresh listener; coalescing to display frames is the listener's business.
+    void refresh();
+    void refresh(const QRect &changed);
+    void setRefreshListener(std::function<void(const QRect &)> listener) {
+        m_onRefresh = std::move(listener);
+    }
+    [[nodiscard]] int refreshCount() const { return m_refreshCount; }
+
+    // Paints the whole of picture scaled into target (image pixels).
+    void paintPicture(const QImage &picture, const QRect &target);
+    // Prints one line at the current position (transparent background, fore
+    // colour, current font); the position moves one line height down, to x = 0.
+    void print(const QString &line);
+    // Filled disc, or pie sector between startAngle and endAngle (radians,
+    // counter-clockwise from 3 o'clock) with both radii drawn; filled in the
+    // fill colour (unless transparent), outlined in outlineColor.
+    void circle(QPointF centre, double radius, quint32 outlineColor,
+                std::optional<std::pair<double, double>> pieAngles = std::nullopt);
+
+    // Block transfer of a w x h rectangle from src (sx, sy) to dest (dx, dy),
+    // clipped to both images. False when the operation code is unknown.
+    static bool bitBlt(Surface &dest, int dx, int dy, int w, int h, const Surface &src, int sx,
+                       int sy, RasterOp op);
+    // Constant-alpha blend (0..255) of src rect onto dest rect, stretching when
+    // the sizes differ. False when alpha is out of range or a rect is invalid.
+    static bool alphaBlend(Surface &dest, const QRect &destRect, const Surface &src,
+                           const QRect &srcRect, int alpha);
+
+    // The screen capture (whole desktop); a black picture when impossible.
+    [[nodiscard]] static QImage captureDesktop(QSize size);
+
+private:
+    QRect m_geometry;
+    bool m_visible = true;
+    quint32 m_backColor = 0x00F0F0F0u; // button face
+    quint32 m_foreColor = 0x00000000u;
+    quint32 m_fillColor = 0x00000000u;
+    FillStyle m_fillStyle = FillStyle::Transparent;
+    QFont m_font;
+    double m_currentX = 0;
+    double m_currentY = 0;
+    QImage m_picture;
+    QImage m_image;
+    int m_refreshCount = 0;
+    std::function<void(const QRect &)> m_onRefresh;
+};
+
+} // namespace picbook
