@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Effect.h"
+#include "Surface.h"
+
+#include <QPoint>
+#include <QRect>
+#include <array>
+#include <memory>
+
+namespace picbook {
+
+// Direction of a drag: c moves the pictures right (1) or left (-1), b down (1)
+// or up (-1); 0 keeps an axis still.
+struct DragDirection {
+    int c = 0;
+    int b = 0;
+};
+
+// The two block copies of one drag step: the old slide, moved, from tmp2 and
+// the new slide, following it in, from scr. Rectangles are in dest pixels,
+// sources are the top-left corners in the source surfaces.
+struct DragStep {
+    QRect oldDest;
+    QPoint oldSource;
+    QRect newDest;
+    QPoint newSource;
+};
+
+// The rectangles of dest that neither copy of a step covers.
+struct DragGaps {
+    std::array<QRect, 16> rects{};
+    int count = 0;
+};
+
+// v = 0..7: right, right-up, up, left-up, left, left-down, down, right-down.
+[[nodiscard]] DragDirection dragDirection(int variant);
+
+// Step i (1..T) of variant v; fx and fy are the distances per step in pixels
+// (source size / T), wt and ht the size of the scratch surface.
+[[nodiscard]] DragStep dragStep(int variant, int step, double fx, double fy, double wt, double ht);
+
+// The part of a width x height frame left uncovered by both copies of step,
+// which shows the destination's background colour.
+[[nodiscard]] DragGaps dragGaps(const DragStep &step, int width, int height);
+
+// Pushes the old slide off the screen while the new slide follows it in from
+// the opposite side, in one of eight directions. Section "Drag".
+class DragEffect final : public Effect {
+public:
+    [[nodiscard]] QString name() const override { return QStringLiteral("Drag"); }
+    void run(EffectBoxes &boxes, EffectContext &context) override;
+
+private:
+    // A plain field of the destination's background colour, kept between
+    // transitions, for the strips the diagonal directions uncover.
+    Surface *backgroundFor(Surface &dest, Surface &tmp);
+    std::unique_ptr<Surface> m_background;
+};
+
+} // namespace picbook

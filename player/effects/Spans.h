@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+namespace picbook {
+
+// A half-open run of pixels [lo, hi) along one axis. The effects that only
+// redraw what changed in a step work out those runs with these helpers.
+struct Span {
+    int lo = 0;
+    int hi = 0;
+    [[nodiscard]] bool empty() const { return hi <= lo; }
+    [[nodiscard]] int length() const { return empty() ? 0 : hi - lo; }
+    friend bool operator==(const Span &, const Span &) = default;
+};
+
+// The run of length pixels from start; empty when length <= 0.
+[[nodiscard]] inline Span spanAt(int start, int length) {
+    return length > 0 ? Span{start, start + length} : Span{start, start};
+}
+
+[[nodiscard]] inline Span intersect(Span a, Span b) {
+    return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+// A few disjoint runs, kept without allocating.
+template <int N> struct SpanList {
+    std::array<Span, N> items{};
+    int count = 0;
+    void add(Span s) {
+        if (!s.empty() && count < N)
+            items[static_cast<size_t>(count++)] = s;
+    }
+    [[nodiscard]] const Span *begin() const { return items.data(); }
+    [[nodiscard]] const Span *end() const { return items.data() + count; }
+};
+
+// The runs of list that lie outside cut.
+template <int N> [[nodiscard]] SpanList<N> subtract(const SpanList<N> &list, Span cut) {
+    SpanList<N> out;
+    for (const Span &s : list) {
+        if (cut.empty() || intersect(s, cut).empty()) {
+            out.add(s);
+            continue;
+        }
+        out.add({s.lo, cut.lo});
+        out.add({cut.hi, s.hi});
+    }
+    return out;
+}
+
+// The runs of a outside b: at most two.
+[[nodiscard]] inline SpanList<2> subtract(Span a, Span b) {
+    SpanList<2> one;
+    one.add(a);
+    return subtract(one, b);
+}
+
+} // namespace picbook
