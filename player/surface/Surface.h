@@ -5,6 +5,7 @@
 #include <QRect>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace picbook {
 
@@ -17,6 +18,21 @@ enum class RasterOp : quint32 {
 
 enum class FillStyle { Solid, Transparent };
 
+// A colour value 0x00BBGGRR as an opaque QImage pixel, and back.
+[[nodiscard]] constexpr QRgb colorToRgb(quint32 bgr) {
+    return 0xFF000000u | ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
+}
+[[nodiscard]] constexpr quint32 rgbToColor(QRgb rgb) {
+    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+
+// One rectangle of a constant-alpha blend (see Surface::clearAndBlend).
+struct BlendRect {
+    QRect dest;
+    QRect src;
+    int alpha = 0; // 0..255
+};
+
 // A picture box of the player: a position in its window, a drawing area in
 // pixels with a persistent image, a stored background picture, colours, font
 // and a text position. Slides and effects draw only through this API.
@@ -25,6 +41,8 @@ enum class FillStyle { Solid, Transparent };
 // All calls belong to the user-interface thread.
 class Surface {
 public:
+    static constexpr int kDotsPerInch = 96;
+
     Surface();
     explicit Surface(QSize size);
 
@@ -63,9 +81,12 @@ public:
     // --- Picture (stored background) and image (persistent drawing) ---
     [[nodiscard]] const QImage &picture() const { return m_picture; }
     [[nodiscard]] bool hasPicture() const { return !m_picture.isNull(); }
-    // The picture is shown at (0,0) at its own size on clear().
+    // The picture is shown at (0,0) at its own size on clear(). Setting it
+    // erases the image as clear() does, so the image shows the new picture at
+    // once; a null picture only removes the current one.
     void setPicture(const QImage &picture);
-    void clearPicture() { m_picture = QImage(); }
+    // Removes the picture; the image keeps what it shows.
+    void clearPicture();
     // Makes the current image the picture (the image "read as a picture").
     void keepImageAsPicture();
     [[nodiscard]] const QImage &image() const { return m_image; }
@@ -73,6 +94,11 @@ public:
 
     // Image = picture on the background colour; without a picture, plain colour.
     void clear();
+    // Exactly clear() followed by alphaBlend(*this, r.dest, src, r.src, r.alpha)
+    // for each rectangle in order, stopping (false) at the first rejected one.
+    // When the picture fills the image and the rectangles tile it without
+    // stretching, both are done in one pass over the pixels.
+    bool clearAndBlend(const Surface &src, std::span<const BlendRect> rects);
     // Shows the image (or only the changed rectangle) on screen through the
     // refresh listener; coalescing to display frames is the listener's business.
     void refresh();
@@ -94,11 +120,15 @@ public:
                 std::optional<std::pair<double, double>> pieAngles = std::nullopt);
 
     // Block transfer of a w x h rectangle from src (sx, sy) to dest (dx, dy),
-    // clipped to both images. False when the operation code is unknown.
+    // clipped to both images; src may be dest, overlapping rectangles are
+    // copied as if through a buffer. False when the operation code is unknown.
     static bool bitBlt(Surface &dest, int dx, int dy, int w, int h, const Surface &src, int sx,
                        int sy, RasterOp op);
     // Constant-alpha blend (0..255) of src rect onto dest rect, stretching when
-    // the sizes differ. False when alpha is out of range or a rect is invalid.
+    // the sizes differ (nearest pixel): dest + (src - dest) * alpha / 255,
+    // rounded. False when alpha is out of range, a size is negative or the
+    // source rectangle leaves the source image; empty rectangles do nothing.
+    // The destination rectangle is clipped to the destination image.
     static bool alphaBlend(Surface &dest, const QRect &destRect, const Surface &src,
                            const QRect &srcRect, int alpha);
 
@@ -106,6 +136,9 @@ public:
     [[nodiscard]] static QImage captureDesktop(QSize size);
 
 private:
+    void allocateImage(QSize size);
+    [[nodiscard]] bool blendsInOnePass(const Surface &src, std::span<const BlendRect> rects) const;
+
     QRect m_geometry;
     bool m_visible = true;
     quint32 m_backColor = 0x00F0F0F0u; // button face
@@ -116,6 +149,7 @@ private:
     double m_currentX = 0;
     double m_currentY = 0;
     QImage m_picture;
+    QImage m_spare; // a removed picture's buffer, reused by the next one
     QImage m_image;
     int m_refreshCount = 0;
     std::function<void(const QRect &)> m_onRefresh;
