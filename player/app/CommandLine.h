@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace picbook::player {
+
+// What the player was started for.
+enum class PlayerMode {
+    PlainStart,         // splash, then the album chooser
+    LaunchNoPassword,   // "1,<path>" from the designer (needs a launch token)
+    LaunchWithPassword, // "-1,<path>": splash, pause, play-password check
+    ScreenSaver,        // "/S"
+    Preview,            // "/P <window>"
+    ChangePassword,     // "/A <window>"
+    Configure,          // "/C"
+};
+
+struct CommandLine {
+    PlayerMode mode = PlayerMode::PlainStart;
+    // The argument text as the rest of the program sees it (untrimmed). For
+    // xscreensaver's switches this is the equivalent "/S" or "/P <id>" text.
+    QString argumentText;
+    // The album of a designer launch, untrimmed; empty otherwise.
+    QString albumPath;
+    // The window handle of "/P" and "/A" (an X11 window id); also the window
+    // xscreensaver names for "/S". Absent when missing or not a number.
+    std::optional<quint64> windowHandle;
+};
+
+// Decides the mode from the argument text (what follows the program name).
+// The text is trimmed for the mode test; the first two characters, upper-cased,
+// are the switch. The handle of "/P" and "/A" is read from the fourth character
+// of the untrimmed text. Otherwise comma-separated fields: 1 or -1 in the first
+// select a designer launch with the second field as the album path.
+[[nodiscard]] CommandLine parseCommandLine(const QString &argumentText);
+
+// The same from a program's arguments (without the program name). Understands
+// the switches of the X screen-saver hosts besides the argument text: "-root"
+// or "--root" is "/S" (drawing into xscreensaverWindow when that names a
+// window), "--window-id ID" (or "-window-id ID", "--window-id=ID") is "/P ID".
+// Anything else is joined with single blanks into the argument text.
+[[nodiscard]] CommandLine parseArguments(const QStringList &arguments,
+                                         const QString &xscreensaverWindow = QString());
+
+// A window handle as text: blanks around it ignored, decimal or "0x" hex,
+// a decimal fraction truncated down. Absent when not a number, negative or
+// beyond 32 bits (X11 window ids are 32-bit).
+[[nodiscard]] std::optional<quint64> parseWindowHandle(const QString &text);
+
+} // namespace picbook::player
