@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace picbook {
+
+// Where the installed data and the per-user files live. Every function reads
+// the environment afresh, so tests can point XDG_* and PICBOOK_* at a
+// temporary home. Directories come back without a trailing '/', except
+// appDataDir(), which is used as a prefix.
+
+// The installed data files (blank template, default profile, tips, help):
+// $PICBOOK_DATA_DIR if set, else <program dir>/../share/picbook when it
+// exists, else the data folder of the build tree.
+[[nodiscard]] QString installedDataDir();
+
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+[[nodiscard]] QString configHome();
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+[[nodiscard]] QString dataHome();
+
+// The registry stand-in: $PICBOOK_REGISTRY if set, else
+// <configHome>/brightwing/registry.ini.
+[[nodiscard]] QString registryPath();
+// The default INI profile: <configHome>/brightwing/picbook.ini.
+[[nodiscard]] QString profilePath();
+// The per-user application directory: <dataHome>/brightwing/picbook/.
+[[nodiscard]] QString appDataDir();
+// The user's pictures folder: XDG_PICTURES_DIR from <configHome>/user-dirs.dirs
+// when that file names one, else ~/Pictures.
+[[nodiscard]] QString picturesDir();
+
+} // namespace picbook
