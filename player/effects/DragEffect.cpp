@@ -1,6 +1,9 @@
 #include "DragEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSupport.h"
+#include "Random.h"
+#include "Spans.h"
 
 #include <cstdlib>
 
@@ -64,18 +67,86 @@ DragStep dragStep(int variant, int step, double fx, double fy, double wt, double
     return s;
 }
 
-DragGaps dragGaps(const DragStep &step, int width, int height) {
-    const QRect frame(0, 0, width, height);
-    // A copy with a negative size draws nothing (QRect would mirror it).
-    auto inFrame = [&frame](const QRect &r) { return r.isEmpty() ? QRect() : r & frame; };
-    const QRect oldPart = inFrame(step.oldDest);
-    const QRect newPart = inFrame(step.newDest);
+DragGaps dragGaps(const DragStep &step, QSize destSize, QSize oldSize, QSize newSize) {
+    const QRect frame(QPoint(0, 0), destSize);
+    const QRect oldPart = copiedArea(step.oldDest, step.oldSource, oldSize, destSize);
+    const QRect newPart = copiedArea(step.newDest, step.newSource, newSize, destSize);
     DragGaps outsideOld;
     addDifference(outsideOld, frame, oldPart);
     DragGaps gaps;
     for (int k = 0; k < outsideOld.count; ++k)
         addDifference(gaps, outsideOld.rects[static_cast<size_t>(k)], newPart);
     return gaps;
+}
+
+Surface *DragEffect::backgroundFor(Surface &dest, Surface &tmp) {
+    // The cleared scratch surface is already a plain field of its background
+    // colour; when that is the screen's colour it serves, else keep our own.
+    if (!tmp.hasPicture() && tmp.backColor() == dest.backColor() &&
+        tmp.image().size() == dest.image().size())
+        return &tmp;
+    if (!m_background || m_background->image().size() != dest.image().size())
+        m_background = std::make_unique<Surface>(dest.image().size());
+    if (m_background->backColor() != dest.backColor())
+        m_background->setBackColor(dest.backColor());
+    return m_background.get();
+}
+
+void DragEffect::run(EffectBoxes &boxes, EffectContext &context) {
+    const QString section = QStringLiteral("Drag");
+    const auto steps = readWholeKey(
+        context, section, QStringLiteral("DragTimes(How many loop times to finish?)"), 800);
+    if (!steps)
+        return;
+    const auto interval = readWholeKey(
+        context, section,
+        QStringLiteral(
+            "DragInterval(ms)(How many milliseconds would computer relax between two process)"),
+        5);
+    if (!interval)
+        return;
+    if (*steps == 0) {
+        reportEffectFailure(context, kDivisionByZero);
+        return;
+    }
+    const double fx = boxes.scr.width() / static_cast<double>(*steps);
+    const double fy = boxes.scr.height() / static_cast<double>(*steps);
+    const int variant = pickVariant(context.random, 8);
+    const double wt = boxes.tmp.width();
+    const double ht = boxes.tmp.height();
+    Surface &dest = boxes.dest;
+
+    for (long long i = 1; i <= *steps; ++i) {
+        const auto start = stepStart(context);
+        const Surface *background = nullptr;
+        if (i == 1) {
+            // Nothing draws on tmp or puts a picture on dest during the move,
+            // so clearing them once is the same as clearing them every step.
+            boxes.tmp.clearPicture();
+            boxes.tmp.clear();
+            dest.clearPicture();
+        }
+        const DragStep step = dragStep(variant, static_cast<int>(i), fx, fy, wt, ht);
+        // Every step moves the whole picture, so the only saving is to paint
+        // the background colour where neither copy lands instead of clearing
+        // the whole screen first.
+        const DragGaps gaps = dragGaps(step, dest.image().size(), boxes.tmp2.image().size(),
+                                       boxes.scr.image().size());
+        if (gaps.count > 0)
+            background = backgroundFor(dest, boxes.tmp);
+        for (int k = 0; k < gaps.count; ++k) {
+            const QRect &g = gaps.rects[static_cast<size_t>(k)];
+            Surface::bitBlt(dest, g.x(), g.y(), g.width(), g.height(), *background, g.x(), g.y(),
+                            RasterOp::SrcCopy);
+        }
+        Surface::bitBlt(dest, step.oldDest.x(), step.oldDest.y(), step.oldDest.width(),
+                        step.oldDest.height(), boxes.tmp2, step.oldSource.x(), step.oldSource.y(),
+                        RasterOp::SrcCopy);
+        Surface::bitBlt(dest, step.newDest.x(), step.newDest.y(), step.newDest.width(),
+                        step.newDest.height(), boxes.scr, step.newSource.x(), step.newSource.y(),
+                        RasterOp::SrcCopy);
+        endPacedStep(dest, context, start, *interval);
+    }
 }
 
 } // namespace picbook

@@ -40,9 +40,10 @@ struct DragGaps {
 // (source size / T), wt and ht the size of the scratch surface.
 [[nodiscard]] DragStep dragStep(int variant, int step, double fx, double fy, double wt, double ht);
 
-// The part of a width x height frame left uncovered by both copies of step,
-// which shows the destination's background colour.
-[[nodiscard]] DragGaps dragGaps(const DragStep &step, int width, int height);
+// The part of a destSize frame left uncovered by both copies of step, which
+// shows the destination's background colour; the copies are clipped to their
+// sources, the old slide of oldSize and the new one of newSize.
+[[nodiscard]] DragGaps dragGaps(const DragStep &step, QSize destSize, QSize oldSize, QSize newSize);
 
 // Pushes the old slide off the screen while the new slide follows it in from
 // the opposite side, in one of eight directions. Section "Drag".

@@ -1,6 +1,13 @@
 #include "MaskEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSupport.h"
+#include "Random.h"
+#include "Spans.h"
+#include "Surface.h"
+
+#include <cstdint>
+#include <limits>
 
 namespace picbook {
 
@@ -24,6 +31,17 @@ constexpr std::array<Signs, 8> kSlideSigns{{
 
 MaskCopy copyOf(MaskCopy::From from, int dx, int dy, int w, int h, int sx, int sy) {
     return {from, QRect(dx, dy, w, h), QPoint(sx, sy)};
+}
+
+void copyTo(Surface &dest, const MaskCopy &c, const Surface &newSlide, const Surface &oldSlide) {
+    const Surface &src = c.from == MaskCopy::From::NewSlide ? newSlide : oldSlide;
+    Surface::bitBlt(dest, c.dest.x(), c.dest.y(), c.dest.width(), c.dest.height(), src,
+                    c.source.x(), c.source.y(), RasterOp::SrcCopy);
+}
+
+// The run of a copy along the axis the doors move on.
+Span runOf(const QRect &r, bool sideways) {
+    return sideways ? spanAt(r.x(), r.width()) : spanAt(r.y(), r.height());
 }
 
 } // namespace
@@ -82,6 +100,80 @@ MaskStep maskStep(int variant, long long step, const MaskGeometry &g) {
         break;
     }
     return s;
+}
+
+void MaskEffect::run(EffectBoxes &boxes, EffectContext &context) {
+    const QString section = QStringLiteral("Mask");
+    // The step counter is a 16-bit count: a larger T would overflow it part-way
+    // through, so it is refused before anything is drawn.
+    const auto steps = readWholeKey(
+        context, section, QStringLiteral("MaskTimes(How many loop times to finish?)"), 400,
+        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int16_t>::max());
+    if (!steps)
+        return;
+    const auto interval = readWholeKey(
+        context, section,
+        QStringLiteral(
+            "MaskInterval(ms)(How many milliseconds would computer relax between two process)"),
+        10);
+    if (!interval)
+        return;
+    if (*steps == 0) {
+        reportEffectFailure(context, kDivisionByZero);
+        return;
+    }
+    Surface &dest = boxes.dest;
+    const MaskGeometry g{static_cast<double>(dest.width()),
+                         static_cast<double>(dest.height()),
+                         static_cast<double>(boxes.tmp.width()),
+                         static_cast<double>(boxes.tmp.height()),
+                         boxes.scr.width() / static_cast<double>(*steps),
+                         boxes.scr.height() / static_cast<double>(*steps)};
+    const int variant = pickVariant(context.random, kMaskVariants);
+    const bool opening = variant == 8 || variant == 10;
+    const bool sideways = variant == 8;
+    // Pixels between the doors of the previous step, which show the new slide
+    // already and stay uncovered as the doors open further.
+    Span shown;
+
+    for (long long i = 1; i <= *steps; ++i) {
+        const auto start = stepStart(context);
+        if (i == 1) {
+            boxes.tmp.clearPicture();
+            boxes.tmp.clear();
+        }
+        const MaskStep step = maskStep(variant, i, g);
+        if (!opening) {
+            for (int k = 0; k < step.count; ++k)
+                copyTo(dest, step.copies[static_cast<size_t>(k)], boxes.scr, boxes.tmp2);
+        } else {
+            // The whole new slide, then both old halves over it: copying the
+            // new slide only where no half lands, and not where it shows
+            // already, leaves the same picture.
+            const QRect whole = step.copies[0].dest;
+            // What a half really covers: its copy is clipped to the old slide.
+            auto covered = [&](const MaskCopy &half) {
+                return runOf(copiedArea(half.dest, half.source, boxes.tmp2.image().size(),
+                                        dest.image().size()),
+                             sideways);
+            };
+            const Span first = covered(step.copies[1]);
+            const Span second = covered(step.copies[2]);
+            SpanList<8> uncovered;
+            uncovered.add(runOf(whole, sideways));
+            uncovered = subtract(subtract(subtract(uncovered, first), second), shown);
+            for (const Span &run : uncovered) {
+                const QRect r = sideways ? QRect(run.lo, whole.y(), run.length(), whole.height())
+                                         : QRect(whole.x(), run.lo, whole.width(), run.length());
+                copyTo(dest, {MaskCopy::From::NewSlide, r, r.topLeft()}, boxes.scr, boxes.tmp2);
+            }
+            copyTo(dest, step.copies[1], boxes.scr, boxes.tmp2);
+            copyTo(dest, step.copies[2], boxes.scr, boxes.tmp2);
+            shown = {first.empty() ? 0 : first.hi,
+                     second.empty() ? runOf(whole, sideways).hi : second.lo};
+        }
+        endPacedStep(dest, context, start, *interval);
+    }
 }
 
 } // namespace picbook

@@ -1,10 +1,20 @@
 #include "MatrixEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSupport.h"
+#include "Random.h"
+#include "Surface.h"
 
 namespace picbook {
 
 namespace {
+
+// A cell count below 1 cannot size the cell anchors.
+const QString kSubscriptOutOfRange = QStringLiteral("Subscript out of range");
+
+void copyNew(Surface &dest, const Surface &scr, Span x, Span y) {
+    Surface::bitBlt(dest, x.lo, y.lo, x.length(), y.length(), scr, x.lo, y.lo, RasterOp::SrcCopy);
+}
 
 // A cell's growing run along one axis: anchored at the cell's near edge, or
 // at its far edge and growing backwards.
@@ -33,6 +43,82 @@ QRect matrixCell(const MatrixGeometry &g, long long column, long long row, long 
     const Span x = matrixColumn(g, column, step);
     const Span y = matrixRow(g, row, step);
     return {x.lo, y.lo, x.length(), y.length()};
+}
+
+void MatrixEffect::run(EffectBoxes &boxes, EffectContext &context) {
+    const QString section = QStringLiteral("Matrix");
+    const auto steps = readWholeKey(
+        context, section, QStringLiteral("MatrixTimes(How many loop times to finish?)"), 30);
+    if (!steps)
+        return;
+    const auto interval = readWholeKey(
+        context, section,
+        QStringLiteral(
+            "MatrixInterval(ms)(How many milliseconds would computer relax between two process)"),
+        20);
+    if (!interval)
+        return;
+    const auto across = readWholeKey(
+        context, section, QStringLiteral("MatrixBlock_X(How many squares at horizontal)"), 20);
+    if (!across)
+        return;
+    const auto down = readWholeKey(
+        context, section, QStringLiteral("MatrixBlock_Y(How many squares at vertical)"), 20);
+    if (!down)
+        return;
+    if (*across * *steps == 0 || *down * *steps == 0) {
+        reportEffectFailure(context, kDivisionByZero);
+        return;
+    }
+    Surface &dest = boxes.dest;
+    MatrixGeometry g;
+    g.nx = *across;
+    g.ny = *down;
+    g.w = dest.width();
+    g.h = dest.height();
+    g.fx = boxes.scr.width() / static_cast<double>(*across * *steps);
+    g.fy = boxes.scr.height() / static_cast<double>(*down * *steps);
+    g.variant = pickVariant(context.random, kMatrixVariants);
+    if (*across < 1 || *down < 1) {
+        reportEffectFailure(context, kSubscriptOutOfRange);
+        return;
+    }
+    boxes.scr.setVisible(false);
+    boxes.tmp.setVisible(false);
+    boxes.tmp2.setVisible(false);
+    dest.setVisible(true);
+
+    for (long long s = 1; s <= *steps; ++s) {
+        const auto start = stepStart(context);
+        if (s == 1) {
+            boxes.tmp.clearPicture();
+            boxes.tmp.clear();
+        }
+        // All cells share one size; while it rounds to nothing no cell shows,
+        // and skipping the grid keeps absurd cell counts from stalling.
+        if (roundEvenInt(static_cast<double>(s) * g.fx) > 0 &&
+            roundEvenInt(static_cast<double>(s) * g.fy) > 0) {
+            for (long long i = 1; i <= g.nx; ++i) {
+                // Each copy puts the new slide in its own place, so only what
+                // a cell adds to its previous rectangle changes: the columns
+                // it gained over its whole height, and over the columns it
+                // had, the rows it gained.
+                const Span x = matrixColumn(g, i, s);
+                const Span xBefore = matrixColumn(g, i, s - 1);
+                const auto xGained = subtract(x, xBefore);
+                const Span xKept = intersect(x, xBefore);
+                for (long long j = 1; j <= g.ny; ++j) {
+                    const Span y = matrixRow(g, j, s);
+                    for (const Span &run : xGained)
+                        copyNew(dest, boxes.scr, run, y);
+                    if (!xKept.empty())
+                        for (const Span &run : subtract(y, matrixRow(g, j, s - 1)))
+                            copyNew(dest, boxes.scr, xKept, run);
+                }
+            }
+        }
+        endPacedStep(dest, context, start, *interval);
+    }
 }
 
 } // namespace picbook

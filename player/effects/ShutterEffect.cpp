@@ -1,10 +1,16 @@
 #include "ShutterEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSupport.h"
+#include "Random.h"
+#include "Surface.h"
 
 namespace picbook {
 
 namespace {
+
+// A slat count below 1 cannot size the slat anchors.
+const QString kSubscriptOutOfRange = QStringLiteral("Subscript out of range");
 
 // Size of slat j along its axis before rounding: the base size, plus for
 // graded slats a share that is largest where the opening starts.
@@ -45,6 +51,73 @@ QRect shutterSlat(const ShutterGeometry &g, long long slat, long long step) {
 double shutterWidestSlat(const ShutterGeometry &g, long long step) {
     const double base = static_cast<double>(step) * (shutterVertical(g.variant) ? g.sx : g.sy);
     return slatSize(g, g.variant < 2 ? 1 : g.n, base);
+}
+
+void ShutterEffect::run(EffectBoxes &boxes, EffectContext &context) {
+    const QString section = QStringLiteral("Shutter");
+    const auto steps = readWholeKey(
+        context, section, QStringLiteral("ShutterTimes(How many loop times to finish?)"), 80);
+    if (!steps)
+        return;
+    const auto interval = readWholeKey(
+        context, section,
+        QStringLiteral(
+            "ShutterInterval(ms)(How many milliseconds would computer relax between two process)"),
+        20);
+    if (!interval)
+        return;
+    const auto slats =
+        readWholeKey(context, section, QStringLiteral("ShutterBlock(how many shutters)"), 30);
+    if (!slats)
+        return;
+
+    ShutterGeometry g;
+    g.variant = pickVariant(context.random, kShutterVariants);
+    g.graded = pickVariant(context.random, 2) == 0;
+    const long long divisor = *slats * *steps;
+    if (divisor == 0) {
+        reportEffectFailure(context, kDivisionByZero);
+        return;
+    }
+    if (*slats < 1) {
+        reportEffectFailure(context, kSubscriptOutOfRange);
+        return;
+    }
+    Surface &dest = boxes.dest;
+    g.n = *slats;
+    g.w = dest.width();
+    g.h = dest.height();
+    if (shutterVertical(g.variant))
+        g.sx = boxes.scr.width() / static_cast<double>(divisor);
+    else
+        g.sy = boxes.scr.height() / static_cast<double>(divisor);
+    const bool vertical = shutterVertical(g.variant);
+    const Span across = spanAt(0, roundEvenInt(vertical ? g.h : g.w));
+
+    for (long long i = 1; i <= *steps; ++i) {
+        const auto start = stepStart(context);
+        if (i == 1) {
+            boxes.tmp.clearPicture();
+            boxes.tmp.clear();
+        }
+        // While even the fastest slat is under half a pixel nothing shows;
+        // skipping the slats then keeps absurd slat counts from stalling.
+        if (roundEvenInt(shutterWidestSlat(g, i)) > 0) {
+            for (long long j = 1; j <= g.n; ++j) {
+                // Every copy takes the new slide to the same place, so only the
+                // part of a slat that was not open in the previous step changes.
+                const Span now = shutterSlatSpan(g, j, i);
+                for (const Span &run : subtract(now, shutterSlatSpan(g, j, i - 1))) {
+                    const QRect r = vertical
+                                        ? QRect(run.lo, across.lo, run.length(), across.length())
+                                        : QRect(across.lo, run.lo, across.length(), run.length());
+                    Surface::bitBlt(dest, r.x(), r.y(), r.width(), r.height(), boxes.scr, r.x(),
+                                    r.y(), RasterOp::SrcCopy);
+                }
+            }
+        }
+        endPacedStep(dest, context, start, *interval);
+    }
 }
 
 } // namespace picbook

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include <algorithm>
 #include <array>
 
@@ -55,6 +57,17 @@ template <int N> [[nodiscard]] SpanList<N> subtract(const SpanList<N> &list, Spa
     SpanList<2> one;
     one.add(a);
     return subtract(one, b);
+}
+
+// The part of dest that a block copy of rect from source (the top-left corner
+// in a source image of srcSize) really writes: the transfer is clipped to both
+// images, so a copy reaching past its source leaves the rest untouched.
+[[nodiscard]] inline QRect copiedArea(const QRect &rect, QPoint source, QSize srcSize,
+                                      QSize destSize) {
+    if (rect.isEmpty())
+        return {};
+    const QRect sourceInDest(rect.topLeft() - source, srcSize);
+    return rect & sourceInDest & QRect(QPoint(0, 0), destSize);
 }
 
 } // namespace picbook

@@ -105,7 +105,8 @@ TEST(DragGeometry, GapsAreWhatNeitherCopyCovers) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const DragGaps g = dragGaps(c.step, c.width, c.height);
+        const QSize size(c.width, c.height);
+        const DragGaps g = dragGaps(c.step, size, size, size);
         const std::vector<QRect> got(g.rects.begin(), g.rects.begin() + g.count);
         EXPECT_EQ(got, c.gaps);
     }
@@ -164,7 +165,7 @@ TEST(MaskGeometry, StepCopiesMatchWorkedCases) {
          odd,
          {fromNew(QRect(0, 0, 20, 60), QPoint(20, 0)),
           fromNew(QRect(61, 0, 20, 60), QPoint(40, 0))}},
-        {"doors close sideways, odd width, last step: column 80 stays old",
+        {"doors close sideways, odd width, last step: column 80 is missed",
          9,
          2,
          odd,
