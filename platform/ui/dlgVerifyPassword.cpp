@@ -1,6 +1,7 @@
 #include "dlgVerifyPassword.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,14 @@ void dlgVerifyPassword::okClicked() {
     CancelMode = false;
     strInputPassword = txtPassword->text();
     accept();
+}
+
+void dlgVerifyPassword::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancelClicked();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void dlgVerifyPassword::cancelClicked() {

@@ -32,6 +32,10 @@ public:
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 
+protected:
+    // Esc is Cancel; the close box (reject without a button) changes nothing.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void okClicked();
     void cancelClicked();
