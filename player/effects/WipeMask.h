@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+
+namespace picbook {
+
+// The full turn as the iris and clock wipes write it.
+inline constexpr double kWipeTwoPi = 6.28318530717958;
+
+// One filled shape of a mask, centred on the picture: a disc of the given
+// radius (negative: nothing; infinite: everything), or a pie sector of
+// radius r from start to end (radians, counter-clockwise from 3 o'clock, as
+// single-precision values; equal angles make a full disc).
+struct WipeShape {
+    bool sector = false;
+    double radius = -1;
+    float start = 0;
+    float end = 0;
+};
+
+// The two masks of a step of a masked variant (18-21). whiteShape says
+// whether the shape is white on black (true) or black on white (false).
+struct WipeMasks {
+    WipeShape a;
+    bool aWhiteShape = true;
+    WipeShape b;
+    bool bWhiteShape = false;
+};
+
+// The masks of step i of variant 18-21 with t steps and half-diagonal r.
+// Step 0 gives masks that leave every pixel as it is (mask A black, mask B
+// white everywhere), the state before the first step.
+[[nodiscard]] WipeMasks wipeMasks(int variant, int i, int steps, double halfDiagonal);
+
+// A pixel centre relative to the picture's centre, y pointing up.
+struct MaskPoint {
+    double x;
+    double y;
+};
+
+// A shape ready for many pixel tests: its directions worked out once.
+class ShapeTest {
+public:
+    explicit ShapeTest(const WipeShape &shape);
+    [[nodiscard]] bool contains(MaskPoint p) const {
+        const double d2 = p.x * p.x + p.y * p.y;
+        if (!(d2 <= m_radius2))
+            return false;
+        if (m_full)
+            return true;
+        const double fromStart = side(m_cs, m_ss, p);
+        const double fromEnd = side(m_ce, m_se, p);
+        if (m_narrow)
+            return fromStart >= 0 && fromEnd <= 0;
+        // Wider than half a turn: everything but the open wedge from end round to start.
+        return !(fromEnd > 0 && fromStart < 0);
+    }
+
+private:
+    // > 0 when p lies counter-clockwise of direction (c, s) within half a turn.
+    [[nodiscard]] static double side(double c, double s, MaskPoint p) { return c * p.y - s * p.x; }
+    double m_radius2 = -1;
+    bool m_full = true;
+    bool m_narrow = true;
+    double m_cs = 1, m_ss = 0, m_ce = 1, m_se = 0;
+};
+
+// What a mask pair does to a screen pixel d under a new-slide pixel s:
+// (d AND maskB) OR (s AND maskA).
+enum class MaskOp {
+    Keep,  // mask B white, mask A black: d
+    Paint, // both white: d OR s
+    Copy,  // mask B black, mask A white: s
+    Black, // both black: black
+};
+
+[[nodiscard]] inline MaskOp maskOp(bool aWhite, bool bWhite) {
+    if (bWhite)
+        return aWhite ? MaskOp::Paint : MaskOp::Keep;
+    return aWhite ? MaskOp::Copy : MaskOp::Black;
+}
+
+} // namespace picbook
