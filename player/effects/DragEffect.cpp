@@ -5,6 +5,7 @@
 #include "Random.h"
 #include "Spans.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace picbook {
@@ -79,17 +80,16 @@ DragGaps dragGaps(const DragStep &step, QSize destSize, QSize oldSize, QSize new
     return gaps;
 }
 
-Surface *DragEffect::backgroundFor(Surface &dest, Surface &tmp) {
-    // The cleared scratch surface is already a plain field of its background
-    // colour; when that is the screen's colour it serves, else keep our own.
-    if (!tmp.hasPicture() && tmp.backColor() == dest.backColor() &&
-        tmp.image().size() == dest.image().size())
-        return &tmp;
-    if (!m_background || m_background->image().size() != dest.image().size())
-        m_background = std::make_unique<Surface>(dest.image().size());
-    if (m_background->backColor() != dest.backColor())
-        m_background->setBackColor(dest.backColor());
-    return m_background.get();
+void DragEffect::paintBackground(Surface &dest, const QRect &rect) {
+    constexpr int kBandRows = 64;
+    const QSize bandSize(dest.image().width(), kBandRows);
+    if (!m_band || m_band->image().size() != bandSize)
+        m_band = std::make_unique<Surface>(bandSize);
+    if (m_band->backColor() != dest.backColor())
+        m_band->setBackColor(dest.backColor());
+    for (int y = rect.top(); y <= rect.bottom(); y += kBandRows)
+        Surface::bitBlt(dest, rect.x(), y, rect.width(), std::min(kBandRows, rect.bottom() + 1 - y),
+                        *m_band, rect.x(), 0, RasterOp::SrcCopy);
 }
 
 void DragEffect::run(EffectBoxes &boxes, EffectContext &context) {
@@ -116,29 +116,25 @@ void DragEffect::run(EffectBoxes &boxes, EffectContext &context) {
     const double ht = boxes.tmp.height();
     Surface &dest = boxes.dest;
 
+    if (*steps >= 1) {
+        // Nothing draws on tmp or puts a picture on dest during the move, so
+        // clearing them once, before the first step, is the same as clearing
+        // them at every step; the screen's own clearing is done by painting
+        // the background where neither copy lands.
+        boxes.tmp.clearPicture();
+        boxes.tmp.clear();
+        dest.clearPicture();
+    }
     for (long long i = 1; i <= *steps; ++i) {
         const auto start = stepStart(context);
-        const Surface *background = nullptr;
-        if (i == 1) {
-            // Nothing draws on tmp or puts a picture on dest during the move,
-            // so clearing them once is the same as clearing them every step.
-            boxes.tmp.clearPicture();
-            boxes.tmp.clear();
-            dest.clearPicture();
-        }
         const DragStep step = dragStep(variant, static_cast<int>(i), fx, fy, wt, ht);
         // Every step moves the whole picture, so the only saving is to paint
         // the background colour where neither copy lands instead of clearing
         // the whole screen first.
         const DragGaps gaps = dragGaps(step, dest.image().size(), boxes.tmp2.image().size(),
                                        boxes.scr.image().size());
-        if (gaps.count > 0)
-            background = backgroundFor(dest, boxes.tmp);
-        for (int k = 0; k < gaps.count; ++k) {
-            const QRect &g = gaps.rects[static_cast<size_t>(k)];
-            Surface::bitBlt(dest, g.x(), g.y(), g.width(), g.height(), *background, g.x(), g.y(),
-                            RasterOp::SrcCopy);
-        }
+        for (int k = 0; k < gaps.count; ++k)
+            paintBackground(dest, gaps.rects[static_cast<size_t>(k)]);
         Surface::bitBlt(dest, step.oldDest.x(), step.oldDest.y(), step.oldDest.width(),
                         step.oldDest.height(), boxes.tmp2, step.oldSource.x(), step.oldSource.y(),
                         RasterOp::SrcCopy);

@@ -53,10 +53,12 @@ public:
     void run(EffectBoxes &boxes, EffectContext &context) override;
 
 private:
-    // A plain field of the destination's background colour, kept between
-    // transitions, for the strips the diagonal directions uncover.
-    Surface *backgroundFor(Surface &dest, Surface &tmp);
-    std::unique_ptr<Surface> m_background;
+    // Paints rect of dest in its background colour, as clearing it would.
+    void paintBackground(Surface &dest, const QRect &rect);
+
+    // A band of the background colour, a few rows high and as wide as the
+    // screen, kept for the whole move; strips are painted from it in bands.
+    std::unique_ptr<Surface> m_band;
 };
 
 } // namespace picbook

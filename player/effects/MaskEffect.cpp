@@ -136,12 +136,14 @@ void MaskEffect::run(EffectBoxes &boxes, EffectContext &context) {
     // already and stay uncovered as the doors open further.
     Span shown;
 
+    if (*steps >= 1) {
+        // Nothing draws on tmp during the transition, so clearing it once,
+        // before the first step, is the same as clearing it at every step.
+        boxes.tmp.clearPicture();
+        boxes.tmp.clear();
+    }
     for (long long i = 1; i <= *steps; ++i) {
         const auto start = stepStart(context);
-        if (i == 1) {
-            boxes.tmp.clearPicture();
-            boxes.tmp.clear();
-        }
         const MaskStep step = maskStep(variant, i, g);
         if (!opening) {
             for (int k = 0; k < step.count; ++k)

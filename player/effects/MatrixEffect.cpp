@@ -88,12 +88,14 @@ void MatrixEffect::run(EffectBoxes &boxes, EffectContext &context) {
     boxes.tmp2.setVisible(false);
     dest.setVisible(true);
 
+    if (*steps >= 1) {
+        // Nothing draws on tmp during the transition, so clearing it once,
+        // before the first step, is the same as clearing it at every step.
+        boxes.tmp.clearPicture();
+        boxes.tmp.clear();
+    }
     for (long long s = 1; s <= *steps; ++s) {
         const auto start = stepStart(context);
-        if (s == 1) {
-            boxes.tmp.clearPicture();
-            boxes.tmp.clear();
-        }
         // All cells share one size; while it rounds to nothing no cell shows,
         // and skipping the grid keeps absurd cell counts from stalling.
         if (roundEvenInt(static_cast<double>(s) * g.fx) > 0 &&

@@ -94,12 +94,14 @@ void ShutterEffect::run(EffectBoxes &boxes, EffectContext &context) {
     const bool vertical = shutterVertical(g.variant);
     const Span across = spanAt(0, roundEvenInt(vertical ? g.h : g.w));
 
+    if (*steps >= 1) {
+        // Nothing draws on tmp during the transition, so clearing it once,
+        // before the first step, is the same as clearing it at every step.
+        boxes.tmp.clearPicture();
+        boxes.tmp.clear();
+    }
     for (long long i = 1; i <= *steps; ++i) {
         const auto start = stepStart(context);
-        if (i == 1) {
-            boxes.tmp.clearPicture();
-            boxes.tmp.clear();
-        }
         // While even the fastest slat is under half a pixel nothing shows;
         // skipping the slats then keeps absurd slat counts from stalling.
         if (roundEvenInt(shutterWidestSlat(g, i)) > 0) {
