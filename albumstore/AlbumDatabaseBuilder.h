@@ -1,0 +1,16 @@
+#pragma once
+
+#include "albumstore_export.h"
+
+#include <QString>
+
+namespace picbook::db {
+
+// Creates a new album database at path from the schema script schemaSql and
+// stores the verifier of databasePassword in it. path must not exist yet.
+// Used to make the blank template at build time (and by tests).
+ALBUMSTORE_EXPORT bool createAlbumDatabase(const QString &path, const QString &schemaSql,
+                                           const QString &databasePassword,
+                                           QString *error = nullptr);
+
+} // namespace picbook::db
