@@ -1,0 +1,166 @@
+#include <FileLock.h>
+#include <TempDir.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using picbook::FileLock;
+
+namespace {
+
+class EnvGuard {
+public:
+    explicit EnvGuard(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
+        m_old = qgetenv(name);
+    }
+    ~EnvGuard() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+void touch(const QString &path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class PrivateTempDirTest : public ::testing::Test {
+protected:
+    EnvGuard runtime{"XDG_RUNTIME_DIR"};
+    EnvGuard tmpdir{"TMPDIR"};
+    QTemporaryDir home;
+    QString uidName = QStringLiteral("picbook-") + QString::number(::geteuid());
+};
+
+TEST_F(PrivateTempDirTest, PrefersTheRuntimeDirectoryAndFallsBackToTmpdir) {
+    struct Case {
+        bool runtimeSet;
+        bool runtimeExists;
+        QString expectedLeaf;
+    };
+    const Case cases[] = {
+        {true, true, QStringLiteral("run/picbook/")},
+        {true, false, QStringLiteral("tmp/") + uidName + QLatin1Char('/')},
+        {false, false, QStringLiteral("tmp/") + uidName + QLatin1Char('/')},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir root;
+        QDir(root.path()).mkpath(QStringLiteral("tmp"));
+        if (c.runtimeExists)
+            QDir(root.path()).mkpath(QStringLiteral("run"));
+        if (c.runtimeSet)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath(QStringLiteral("run"))));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(root.filePath(QStringLiteral("tmp"))));
+
+        const QString dir = picbook::privateTempDir();
+        EXPECT_EQ(dir, root.path() + QLatin1Char('/') + c.expectedLeaf);
+        EXPECT_EQ(modeOf(dir), mode_t(0700));
+    }
+}
+
+TEST_F(PrivateTempDirTest, TightensAnOpenDirectoryAndRefusesASymlink) {
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(home.path()));
+    const QString ours = home.filePath(uidName);
+    ASSERT_EQ(::mkdir(QFile::encodeName(ours).constData(), 0777), 0);
+    ::chmod(QFile::encodeName(ours).constData(), 0777);
+    EXPECT_EQ(picbook::privateTempDir(), ours + QLatin1Char('/'));
+    EXPECT_EQ(modeOf(ours), mode_t(0700));
+
+    ASSERT_TRUE(QDir(ours).removeRecursively());
+    QDir(home.path()).mkpath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("elsewhere")), ours));
+    EXPECT_TRUE(picbook::privateTempDir().isEmpty());
+}
+
+TEST(CreateTempFileExclusive, NeverReusesAnExistingName) {
+    QTemporaryDir dir;
+    QString error;
+    const int fd = picbook::createTempFileExclusive(dir.path(), QStringLiteral("1.PB!!!"), &error);
+    ASSERT_GE(fd, 0) << error.toStdString();
+    ::close(fd);
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("1.PB!!!"))), mode_t(0600));
+    EXPECT_EQ(picbook::createTempFileExclusive(dir.path(), QStringLiteral("1.PB!!!"), &error), -1);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(picbook::createTempFileExclusive(dir.path(), QStringLiteral("../x"), &error), -1);
+}
+
+TEST(FileLockTest, AHeldFileIsSeenAndSurvivesRemoval) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("work.PB!!!"));
+    touch(path);
+    EXPECT_FALSE(FileLock::isHeldByAnother(path));
+    {
+        // flock() locks belong to the open file description, so a lock held
+        // through another descriptor of this process conflicts just like one
+        // held by another program.
+        FileLock lock(path);
+        ASSERT_TRUE(lock.isLocked());
+        FileLock second(path); // shared: several holders coexist
+        EXPECT_TRUE(second.isLocked());
+        EXPECT_TRUE(FileLock::isHeldByAnother(path));
+        EXPECT_FALSE(FileLock::removeIfNotHeld(path));
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    EXPECT_FALSE(FileLock::isHeldByAnother(path));
+    EXPECT_TRUE(FileLock::removeIfNotHeld(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(FileLock::isHeldByAnother(path));
+}
+
+TEST(FileLockTest, ALockHeldByAnotherProcessIsSeen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sound.PB!!!"));
+    touch(path);
+    const QByteArray native = QFile::encodeName(path);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(release[1]);
+        const int fd = ::open(native.constData(), O_RDONLY);
+        char c = (fd >= 0 && ::flock(fd, LOCK_SH) == 0) ? '1' : '0';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char state = 0;
+    ASSERT_EQ(::read(ready[0], &state, 1), 1);
+    ASSERT_EQ(state, '1');
+    EXPECT_TRUE(FileLock::isHeldByAnother(path));
+    EXPECT_FALSE(FileLock::removeIfNotHeld(path));
+    ::close(release[1]); // lets the child end, which drops its lock
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_FALSE(FileLock::isHeldByAnother(path));
+    for (int fd : {ready[0], ready[1], release[0]})
+        ::close(fd);
+}
