@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -11,6 +13,11 @@
 namespace snapkit {
 
 class VariantArray;
+
+// The outcome of comparing two variants. Unknown: a Null operand makes the
+// comparison neither true nor false. Mismatch: the values cannot be compared
+// (an object or an array), error 13 "Type mismatch".
+enum class VariantOrdering { Less, Equal, Greater, Unknown, Mismatch };
 
 // The tagged value the component interface passes around: Empty, Null,
 // number, date, text, Boolean, object or array. Booleans keep the component
@@ -66,7 +73,14 @@ public:
     [[nodiscard]] double toDouble() const;
     [[nodiscard]] QString toString() const;
 
+    // Identity of the stored value (same type and value; objects and arrays by
+    // reference). Not the component's comparison: see compare().
     bool operator==(const Variant &other) const { return m_value == other.m_value; }
+
+    // The component's comparison: numbers (Booleans and dates included) by
+    // value, texts by character codes (case-sensitive), a number below any
+    // text, Empty as 0 against a number and as "" against a text.
+    [[nodiscard]] static VariantOrdering compare(const Variant &a, const Variant &b);
 
 private:
     Storage m_value;
@@ -81,17 +95,23 @@ public:
         [[nodiscard]] std::int64_t count() const { return upper - lower + 1; }
     };
 
-    explicit VariantArray(Bounds d1) : m_dims{d1} { m_data.resize(size_t(std::max<std::int64_t>(0, d1.count()))); }
+    explicit VariantArray(Bounds d1) : m_dims{d1} {
+        m_data.resize(size_t(std::max<std::int64_t>(0, d1.count())));
+    }
     VariantArray(Bounds d1, Bounds d2) : m_dims{d1, d2} {
-        m_data.resize(size_t(std::max<std::int64_t>(0, d1.count() * d2.count())));
+        m_data.resize(
+            size_t(std::max<std::int64_t>(0, d1.count()) * std::max<std::int64_t>(0, d2.count())));
     }
 
     [[nodiscard]] int dimensions() const { return int(m_dims.size()); }
-    [[nodiscard]] Bounds bounds(int dimension = 1) const { return m_dims.at(size_t(dimension - 1)); }
+    [[nodiscard]] Bounds bounds(int dimension = 1) const {
+        return m_dims.at(size_t(dimension - 1));
+    }
     [[nodiscard]] std::int64_t lbound(int dimension = 1) const { return bounds(dimension).lower; }
     [[nodiscard]] std::int64_t ubound(int dimension = 1) const { return bounds(dimension).upper; }
 
-    // Element access; false when a subscript is out of range.
+    // Element access. Check inRange() first: an out-of-range subscript gives
+    // a scratch Empty value, never memory outside the array.
     [[nodiscard]] bool inRange(std::int64_t i) const;
     [[nodiscard]] bool inRange(std::int64_t i, std::int64_t j) const;
     Variant &at(std::int64_t i);
@@ -104,6 +124,8 @@ public:
     void redimPreserve(std::int64_t newUpper);
 
 private:
+    [[nodiscard]] std::int64_t offset(std::int64_t i, std::int64_t j) const;
+
     std::vector<Bounds> m_dims;
     std::vector<Variant> m_data;
 };
