@@ -7,8 +7,12 @@
 namespace picbook {
 
 // Nearest whole number, halves to the even neighbour (12.5 -> 12, 13.5 -> 14).
-[[nodiscard]] inline double roundEven(double v) { return std::nearbyint(v); }
-[[nodiscard]] inline int roundEvenInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+[[nodiscard]] inline double roundEven(double v) {
+    return std::nearbyint(v);
+}
+[[nodiscard]] inline int roundEvenInt(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 // A numeric INI value as the old settings reader took it: surrounding blanks
 // ignored, decimal point '.', optional sign and exponent. nullopt when the text
@@ -20,5 +24,8 @@ namespace picbook {
 
 inline const QString kTypeMismatch = QStringLiteral("Type mismatch");
 inline const QString kDivisionByZero = QStringLiteral("Division by zero");
+inline const QString kOverflow = QStringLiteral("Overflow");
+// A drawing call the platform rejected (bad rectangle or alpha).
+inline const QString kInvalidCall = QStringLiteral("Invalid procedure call or argument");
 
 } // namespace picbook

@@ -6,6 +6,8 @@
 #include "LineTransformGeometry.h"
 #include "Surface.h"
 
+#include <algorithm>
+
 namespace picbook {
 
 namespace {
@@ -24,6 +26,8 @@ constexpr std::int64_t kPassPauseMs = 500;
 // A million lines already cut a 4K picture far below one pixel; more would
 // only exhaust memory for the edge tables.
 constexpr long long kMaxLines = 1LL << 20;
+// Rows of picture copied for all columns before moving further down.
+constexpr int kColumnBand = 32;
 const QString kSubscriptOutOfRange = QStringLiteral("Subscript out of range");
 const QString kOutOfMemory = QStringLiteral("Out of memory");
 
@@ -104,18 +108,41 @@ void LineTransformEffect::runSliding(int variant, const LineGeometry &g, int ste
         const int lines = rowsMove ? g.ly : g.lx;
         for (int s = 1; s <= steps; ++s) {
             const std::int64_t start = stepStart(context);
-            QRect changed;
+            m_moves.clear();
             for (int k = 1; k <= lines; ++k) {
                 const std::optional<SlideFrom> &from = k % 2 == 1 ? pass.odd : pass.even;
-                if (!from)
-                    continue;
-                const LineMove move = slideMove(*from, k, s, g);
-                copyFromNew(boxes.dest, boxes.scr, move.dest, move.src);
-                changed |= move.dest;
+                if (from)
+                    m_moves.push_back(slideMove(*from, k, s, g));
             }
-            endStep(boxes.dest, changed, context, start);
+            endStep(boxes.dest, copyMoves(boxes, rowsMove), context, start);
         }
     }
+}
+
+QRect LineTransformEffect::copyMoves(EffectBoxes &boxes, bool rowsMove) const {
+    QRect changed;
+    for (const LineMove &m : m_moves)
+        changed |= m.dest;
+    if (rowsMove) {
+        for (const LineMove &m : m_moves)
+            copyFromNew(boxes.dest, boxes.scr, m.dest, m.src);
+        return changed;
+    }
+    // Columns are narrow and tall: copied one after the other, every row of
+    // every column would land on another memory page. Going down the picture
+    // in bands of rows, all columns of a band share the pages they touch.
+    // The columns never overlap, so the order of the copies does not matter.
+    const int bottom = std::min(changed.bottom() + 1, boxes.dest.image().height());
+    for (int y = std::max(0, changed.top()); y < bottom; y += kColumnBand) {
+        const QRect band(0, y, boxes.dest.image().width(), kColumnBand);
+        for (const LineMove &m : m_moves) {
+            const QRect part = m.dest & band;
+            if (!part.isEmpty())
+                copyFromNew(boxes.dest, boxes.scr, part,
+                            m.src + (part.topLeft() - m.dest.topLeft()));
+        }
+    }
+    return changed;
 }
 
 void LineTransformEffect::endStep(Surface &dest, const QRect &changed, EffectContext &context,

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Effect.h"
+#include "LineTransformGeometry.h"
 
 #include <QRect>
 #include <cstdint>
+#include <vector>
 
 namespace picbook {
-
-struct LineGeometry;
 
 // Brings the new slide in line by line, in 20 variants drawn at random:
 // every second column or row uncovered in place and the rest following one by
@@ -28,9 +28,12 @@ private:
                         EffectContext &context);
     void runSliding(int variant, const LineGeometry &g, int steps, EffectBoxes &boxes,
                     EffectContext &context);
+    // Copies the moves of one step; returns the rectangle they cover.
+    QRect copyMoves(EffectBoxes &boxes, bool rowsMove) const;
     void endStep(Surface &dest, const QRect &changed, EffectContext &context, std::int64_t start);
 
     long long m_interval = 0;
+    std::vector<LineMove> m_moves; // the copies of one sliding step, reused
 };
 
 } // namespace picbook

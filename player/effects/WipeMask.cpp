@@ -1,7 +1,6 @@
 #include "WipeMask.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace picbook {
@@ -55,25 +54,6 @@ WipeMasks wipeMasks(int variant, int i, int steps, double halfDiagonal) {
         m.b = sector(r, kWipeTwoPi - 2.0 * kWipeTwoPi * i / t, kWipeTwoPi);
         return m;
     }
-}
-
-ShapeTest::ShapeTest(const WipeShape &shape) {
-    m_radius2 = shape.radius < 0 ? -1.0 : shape.radius * shape.radius;
-    if (!shape.sector || shape.start == shape.end)
-        return; // a disc; a pie whose radii coincide is drawn as the whole disc
-    const double start = shape.start;
-    const double end = shape.end;
-    double sweep = end - start;
-    if (sweep < 0)
-        sweep += kWipeTwoPi;
-    if (sweep >= static_cast<double>(static_cast<float>(kWipeTwoPi)))
-        return;
-    m_full = false;
-    m_narrow = sweep <= kWipeTwoPi / 2;
-    m_cs = std::cos(start);
-    m_ss = std::sin(start);
-    m_ce = std::cos(end);
-    m_se = std::sin(end);
 }
 
 } // namespace picbook

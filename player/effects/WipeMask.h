@@ -32,39 +32,6 @@ struct WipeMasks {
 // white everywhere), the state before the first step.
 [[nodiscard]] WipeMasks wipeMasks(int variant, int i, int steps, double halfDiagonal);
 
-// A pixel centre relative to the picture's centre, y pointing up.
-struct MaskPoint {
-    double x;
-    double y;
-};
-
-// A shape ready for many pixel tests: its directions worked out once.
-class ShapeTest {
-public:
-    explicit ShapeTest(const WipeShape &shape);
-    [[nodiscard]] bool contains(MaskPoint p) const {
-        const double d2 = p.x * p.x + p.y * p.y;
-        if (!(d2 <= m_radius2))
-            return false;
-        if (m_full)
-            return true;
-        const double fromStart = side(m_cs, m_ss, p);
-        const double fromEnd = side(m_ce, m_se, p);
-        if (m_narrow)
-            return fromStart >= 0 && fromEnd <= 0;
-        // Wider than half a turn: everything but the open wedge from end round to start.
-        return !(fromEnd > 0 && fromStart < 0);
-    }
-
-private:
-    // > 0 when p lies counter-clockwise of direction (c, s) within half a turn.
-    [[nodiscard]] static double side(double c, double s, MaskPoint p) { return c * p.y - s * p.x; }
-    double m_radius2 = -1;
-    bool m_full = true;
-    bool m_narrow = true;
-    double m_cs = 1, m_ss = 0, m_ce = 1, m_se = 0;
-};
-
 // What a mask pair does to a screen pixel d under a new-slide pixel s:
 // (d AND maskB) OR (s AND maskA).
 enum class MaskOp {

@@ -1,7 +1,10 @@
 #include "WipeMaskPainter.h"
 
 #include "Surface.h"
-#include "WipeMaskRegion.h"
+#include "WipeShapeRows.h"
+
+#include <algorithm>
+#include <array>
 
 namespace picbook {
 
@@ -9,10 +12,8 @@ QRect WipeMaskPainter::paint(Surface &dest, const Surface &scr, Surface &black,
                              const WipeMasks &before, const WipeMasks &now) {
     const int width = dest.image().width();
     const int height = dest.image().height();
-    const double cx = width / 2.0;
-    const double cy = height / 2.0;
-    const MaskChangeRegion region(width, height, before, now);
-    const ShapeTest aNow(now.a), bNow(now.b), aBefore(before.a), bBefore(before.b);
+    const ShapeRows aNow(now.a, width, height), bNow(now.b, width, height);
+    const ShapeRows aBefore(before.a, width, height), bBefore(before.b, width, height);
     QRect changed;
 
     auto flush = [&](MaskOp op, int y, int lo, int hi) {
@@ -39,26 +40,40 @@ QRect WipeMaskPainter::paint(Surface &dest, const Surface &scr, Surface &black,
     };
 
     for (int y = 0; y < height; ++y) {
-        const double py = cy - (y + 0.5);
-        for (const ColumnRun &run : region.row(y)) {
-            MaskOp current = MaskOp::Keep;
-            int start = run.lo;
-            for (int x = run.lo; x < run.hi; ++x) {
-                const MaskPoint p{x + 0.5 - cx, py};
-                const MaskOp opNow = maskOp(aNow.contains(p) == now.aWhiteShape,
-                                            bNow.contains(p) == now.bWhiteShape);
-                const MaskOp opBefore = maskOp(aBefore.contains(p) == before.aWhiteShape,
-                                               bBefore.contains(p) == before.bWhiteShape);
-                // Same masks as last step: the pipeline would leave the pixel as it is.
-                const MaskOp op = opNow == opBefore ? MaskOp::Keep : opNow;
-                if (op != current) {
-                    flush(current, y, start, x);
-                    current = op;
-                    start = x;
-                }
+        const std::array<RowCover, 4> covers = {aNow.row(y), bNow.row(y), aBefore.row(y),
+                                                bBefore.row(y)};
+        // Between two consecutive run ends every mask is constant along the row.
+        std::array<int, 2 + 4 * 2 * 2> cuts{};
+        int n = 0;
+        cuts[static_cast<size_t>(n++)] = 0;
+        cuts[static_cast<size_t>(n++)] = width;
+        for (const RowCover &c : covers)
+            for (int k = 0; k < c.count; ++k) {
+                cuts[static_cast<size_t>(n++)] =
+                    std::clamp(c.runs[static_cast<size_t>(k)].lo, 0, width);
+                cuts[static_cast<size_t>(n++)] =
+                    std::clamp(c.runs[static_cast<size_t>(k)].hi, 0, width);
             }
-            flush(current, y, start, run.hi);
+        std::sort(cuts.begin(), cuts.begin() + n);
+        MaskOp current = MaskOp::Keep;
+        int start = 0;
+        for (int j = 0; j + 1 < n; ++j) {
+            const int x = cuts[static_cast<size_t>(j)];
+            if (x >= cuts[static_cast<size_t>(j + 1)])
+                continue;
+            const MaskOp opNow = maskOp(covers[0].contains(x) == now.aWhiteShape,
+                                        covers[1].contains(x) == now.bWhiteShape);
+            const MaskOp opBefore = maskOp(covers[2].contains(x) == before.aWhiteShape,
+                                           covers[3].contains(x) == before.bWhiteShape);
+            // Same masks as last step: the pipeline would leave the pixels as they are.
+            const MaskOp op = opNow == opBefore ? MaskOp::Keep : opNow;
+            if (op != current) {
+                flush(current, y, start, x);
+                current = op;
+                start = x;
+            }
         }
+        flush(current, y, start, width);
     }
     return changed;
 }

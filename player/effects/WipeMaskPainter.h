@@ -15,7 +15,9 @@ class Surface;
 // only pixels whose masks differ from the previous step's can change; this
 // painter finds those along each row and applies the pipeline's outcome to
 // them with row-sized block transfers (OR, copy, or black), never touching
-// the rest of the picture.
+// the rest of the picture. Each row is cut where any of the four shapes (both
+// masks, this step and the last) begins or ends, so the work per row does not
+// grow with the picture's width.
 class WipeMaskPainter {
 public:
     // Turns the frame of the `before` masks into the frame of the `now` masks

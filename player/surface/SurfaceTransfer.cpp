@@ -210,11 +210,25 @@ bool Surface::clearAndBlend(const Surface &src, std::span<const BlendRect> rects
     const qsizetype dstride = m_image.bytesPerLine();
     const qsizetype pstride = m_picture.bytesPerLine();
     const qsizetype sstride = src.m_image.bytesPerLine();
-    for (const BlendRect &r : rects) {
-        const int x = r.dest.left();
-        for (int y = r.dest.top(); y <= r.dest.bottom(); ++y)
-            pixelrows::blendRow(rowOf(dbits, dstride, y) + x, rowOf(pbits, pstride, y) + x,
-                                rowOf(sbits, sstride, y) + x, r.dest.width(), r.alpha);
+    // Row by row and left to right within a row, so narrow column bands
+    // still stream through memory in order.
+    thread_local std::vector<const BlendRect *> byLeft;
+    byLeft.clear();
+    for (const BlendRect &r : rects)
+        byLeft.push_back(&r);
+    std::sort(byLeft.begin(), byLeft.end(), [](const BlendRect *a, const BlendRect *b) {
+        return a->dest.left() < b->dest.left();
+    });
+    for (int y = 0; y < m_image.height(); ++y) {
+        quint32 *d = rowOf(dbits, dstride, y);
+        const quint32 *p = rowOf(pbits, pstride, y);
+        const quint32 *s = rowOf(sbits, sstride, y);
+        for (const BlendRect *r : byLeft) {
+            if (y < r->dest.top() || y > r->dest.bottom())
+                continue;
+            const int x = r->dest.left();
+            pixelrows::blendRow(d + x, p + x, s + x, r->dest.width(), r->alpha);
+        }
     }
     return true;
 }

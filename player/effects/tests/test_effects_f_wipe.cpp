@@ -1,6 +1,7 @@
 #include "WipeEffect.h"
 #include "WipeGeometry.h"
 #include "WipeMask.h"
+#include "WipeShapeRows.h"
 #include "test_effects_f_kit.h"
 
 #include <gtest/gtest.h>
@@ -62,19 +63,30 @@ TEST(WipeGeometry, MaskedVariantsRunHalfTheSteps) {
 }
 
 TEST(WipeMask, ClockAtAnEighthHasAHalfAndAQuarterDisc) {
-    // v = 20, T = 16, i = 2: A from 0 to pi, B from 0 to pi / 2.
-    const WipeMasks m = wipeMasks(20, 2, 16, 10);
+    // v = 20, T = 16, i = 2 on 20 x 20: A from 0 to pi, B from 0 to pi / 2.
+    const WipeMasks m = wipeMasks(20, 2, 16, std::sqrt(800.0) / 2);
     EXPECT_FLOAT_EQ(m.a.end, static_cast<float>(kWipeTwoPi / 2));
     EXPECT_FLOAT_EQ(m.b.end, static_cast<float>(kWipeTwoPi / 4));
-    const ShapeTest a(m.a), b(m.b);
-    EXPECT_TRUE(a.contains({-3, 2})); // upper left: in A only
-    EXPECT_FALSE(b.contains({-3, 2}));
-    EXPECT_TRUE(b.contains({3, 2}));   // upper right: in both
-    EXPECT_FALSE(a.contains({3, -2})); // lower half: in neither
+    auto covers = [](const WipeShape &shape, int x, int y) {
+        return ShapeRows(shape, 20, 20).row(y).contains(x);
+    };
+    EXPECT_TRUE(covers(m.a, 3, 4)); // upper left: in A only
+    EXPECT_FALSE(covers(m.b, 3, 4));
+    EXPECT_TRUE(covers(m.b, 16, 4));   // upper right: in both
+    EXPECT_TRUE(covers(m.b, 19, 0));   // the corner lies inside the radius
+    EXPECT_FALSE(covers(m.a, 16, 14)); // lower half: in neither
     // From T / 4 on, shape A is the whole disc.
-    EXPECT_TRUE(ShapeTest(wipeMasks(20, 4, 16, 10).a).contains({3, -2}));
-    // Equal angles are a full disc.
-    EXPECT_TRUE(ShapeTest(WipeShape{true, 10, 1.0f, 1.0f}).contains({-3, -2}));
+    EXPECT_TRUE(covers(wipeMasks(20, 4, 16, 10).a, 16, 14));
+    // Equal angles are a full disc; a disc leaves out what lies beyond it.
+    EXPECT_TRUE(covers(WipeShape{true, 10, 1.0f, 1.0f}, 3, 14));
+    EXPECT_EQ(ShapeRows(WipeShape{false, 5, 0, 0}, 20, 20).row(10).runs[0].lo, 5);
+    EXPECT_EQ(ShapeRows(WipeShape{false, 5, 0, 0}, 20, 20).row(10).runs[0].hi, 15);
+    // A pie from 120 degrees round to 60 leaves an upward gap: two runs above the centre.
+    const RowCover wide = ShapeRows(WipeShape{true, 20, 2.0944f, 1.0472f}, 20, 20).row(3);
+    ASSERT_EQ(wide.count, 2);
+    EXPECT_EQ(wide.runs[0].lo, 0);
+    EXPECT_EQ(wide.runs[1].hi, 20);
+    EXPECT_FALSE(wide.contains(10));
 }
 
 // The screen after the literal drawing of every step: the variant's whole
@@ -88,13 +100,13 @@ std::vector<QImage> literalFrames(int v, int t, QSize size) {
     const double r = std::sqrt(sizes.w * sizes.w + sizes.h * sizes.h) / 2;
     Surface maskA(size), maskB(size);
     auto drawMask = [&](Surface &m, const WipeShape &shape, bool whiteShape) {
-        const ShapeTest test(shape);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const bool in =
-                    test.contains({x + 0.5 - size.width() / 2.0, size.height() / 2.0 - (y + 0.5)});
-                m.imageRef().setPixel(x, y, in == whiteShape ? 0xFFFFFFFFu : 0xFF000000u);
-            }
+        const ShapeRows rows(shape, size.width(), size.height());
+        for (int y = 0; y < size.height(); ++y) {
+            const RowCover cover = rows.row(y);
+            for (int x = 0; x < size.width(); ++x)
+                m.imageRef().setPixel(x, y,
+                                      cover.contains(x) == whiteShape ? 0xFFFFFFFFu : 0xFF000000u);
+        }
     };
     std::vector<QImage> frames;
     for (int i = 1; i <= wipeStepCount(v, t); ++i) {

@@ -89,34 +89,35 @@ TEST(BitBlt, UnknownOperationIsRejectedAndChangesNothing) {
     EXPECT_EQ(dest.image(), before);
 }
 
-// Every byte pair and every alpha: the blend must be the exact
-// dest + (src - dest) * a / 255 rounded, never further than 1 from it.
-TEST(AlphaBlend, EveryAlphaAndBytePairIsWithinOneOfTheExactBlend) {
-    Surface src(QSize(256, 256));
-    Surface dest(QSize(256, 256));
+// Every byte pair and every alpha: each byte must be the exact
+// dest + (src - dest) * a / 255 rounded to nearest (never a tie: 255 is odd).
+// Rows of 263 pixels run through the wide blocks, a narrow block and single
+// bytes of the row kernel.
+TEST(AlphaBlend, EveryAlphaAndBytePairIsTheRoundedExactBlend) {
+    constexpr int width = 263;
+    Surface src(QSize(width, 256));
+    Surface base(QSize(width, 256));
     for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
-            src.imageRef().setPixel(x, y, qRgb(x, 255 - x, (x * 37) & 255));
-    int worst = 0;
+        for (int x = 0; x < width; ++x) {
+            src.imageRef().setPixel(x, y, qRgb(x & 255, 255 - (x & 255), (x * 37) & 255));
+            base.imageRef().setPixel(x, y, qRgb(y, (y * 91) & 255, 255 - y));
+        }
+    Surface dest(QSize(width, 256));
+    int wrong = 0;
     for (int a = 0; a <= 255; ++a) {
-        for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 256; ++x)
-                dest.imageRef().setPixel(x, y, qRgb(y, y, 255 - y));
+        Surface::bitBlt(dest, 0, 0, width, 256, base, 0, 0, RasterOp::SrcCopy);
         ASSERT_TRUE(Surface::alphaBlend(dest, dest.image().rect(), src, src.image().rect(), a));
-        for (int y = 0; y < 256; y += 3)
-            for (int x = 0; x < 256; ++x) {
-                const QRgb s = src.image().pixel(x, y), d = qRgb(y, y, 255 - y);
-                const QRgb got = dest.image().pixel(x, y);
-                for (int shift : {0, 8, 16}) {
-                    const auto ch = [shift](QRgb v) { return int((v >> shift) & 0xFF); };
-                    const double exact = ch(d) + (ch(s) - ch(d)) * a / 255.0;
-                    worst =
-                        std::max(worst, static_cast<int>(std::ceil(std::fabs(ch(got) - exact))));
-                }
-                ASSERT_EQ(qAlpha(got), 255);
+        for (int y = 0; y < 256; ++y) {
+            const uchar *s = src.image().constScanLine(y);
+            const uchar *d = base.image().constScanLine(y);
+            const uchar *got = dest.image().constScanLine(y);
+            for (int i = 0; i < width * 4; ++i) {
+                const double exact = d[i] + (s[i] - d[i]) * a / 255.0;
+                wrong += got[i] != static_cast<int>(std::lround(exact));
             }
+        }
     }
-    EXPECT_LE(worst, 1);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(AlphaBlend, EndpointsGiveEitherPictureExactly) {
