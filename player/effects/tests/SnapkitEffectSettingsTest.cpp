@@ -1,0 +1,49 @@
+#include "SnapkitEffectSettings.h"
+
+#include <RegistryStore.h>
+#include <clsFileAndRegProcess.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace picbook {
+namespace {
+
+const QString kProduct = QStringLiteral("Software\\Brightwing\\Picbook");
+const QString kTimesKey = QStringLiteral("BlendTimes(How many loop times to finish?)");
+
+// A private registry and profile, so the real ones are never touched.
+class SnapkitEffectSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("PICBOOK_REGISTRY", home.filePath(QStringLiteral("registry.ini")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        RegistryStore(home.filePath(QStringLiteral("registry.ini")))
+            .writeValue(RegRoot::LocalMachine, kProduct, QStringLiteral("ProfileName"), profile);
+        store.setProcessKeyName(kProduct);
+    }
+
+    QTemporaryDir home;
+    QString profile = home.filePath(QStringLiteral("picbook.ini"));
+    snapkit::clsFileAndRegProcess store;
+};
+
+TEST_F(SnapkitEffectSettingsTest, MissingKeyReadsAsTheDefaultAndLandsInTheProfile) {
+    SnapkitEffectSettings settings(store);
+    EXPECT_EQ(settings.read(QStringLiteral("Blend"), kTimesKey, QStringLiteral("400")),
+              QStringLiteral("400"));
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("[Blend]"));
+    EXPECT_TRUE(text.contains(kTimesKey.toUtf8() + "=400"));
+    // The written value is what later reads see, whatever their default.
+    EXPECT_EQ(settings.read(QStringLiteral("Blend"), kTimesKey, QStringLiteral("7")),
+              QStringLiteral("400"));
+}
+
+} // namespace
+} // namespace picbook
