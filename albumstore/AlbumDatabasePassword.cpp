@@ -1,0 +1,20 @@
+#include "AlbumDatabasePassword.h"
+
+#include <DataPaths.h>
+#include <ProfileFile.h>
+
+namespace picbook {
+
+QString albumDatabasePassword() {
+    const QString section = QStringLiteral("Album");
+    const QString key = QStringLiteral("DatabasePassword");
+    for (const QString &profile :
+         {profilePath(), installedDataDir() + QStringLiteral("/picbook.ini")}) {
+        const std::optional<QString> value = ProfileFile::readValue(profile, section, key);
+        if (value && !value->isEmpty())
+            return *value;
+    }
+    return {};
+}
+
+} // namespace picbook

@@ -1,0 +1,204 @@
+// Import, export and play-order operations on real album files.
+#include "PictureExport.h"
+#include "PictureImport.h"
+#include "PlayOrder.h"
+
+#include "HermeticHome.h"
+#include "TestAlbum.h"
+
+#include <Connection.h>
+#include <Recordset.h>
+#include <ScriptedDialogs.h>
+#include <clsFileAndRegProcess.h>
+
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace picbook;
+using picbook::testing::makeAlbum;
+using picbook::testing::readFile;
+using picbook::testing::testConnectionString;
+using picbook::testing::writeFile;
+
+namespace {
+
+class AlbumOps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        album = makeAlbum(dir, QStringLiteral("album.pbk"));
+        ASSERT_TRUE(cn.open(testConnectionString(album)));
+    }
+    QString picture(const QString &name, QSize size, const char *format) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(qRgb(10, 200, 30));
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    QList<QVariantList> rows(const QString &sql) {
+        db::Recordset rs;
+        QList<QVariantList> out;
+        EXPECT_TRUE(rs.Open(sql, cn));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QVariantList row;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                row << rs.Fields(i)->Value();
+            out << row;
+        }
+        return out;
+    }
+
+    testing::HermeticHome home;
+    QTemporaryDir dir;
+    QString album;
+    db::Connection cn;
+    snapkit::clsFileAndRegProcess kit;
+    ScriptedDialogs dialogs;
+};
+
+TEST(AlbumOpsMath, ProgressAndSizeText) {
+    EXPECT_DOUBLE_EQ(importProgressPercent(1, 3), 33.3);
+    EXPECT_DOUBLE_EQ(importProgressPercent(2, 3), 66.7);
+    EXPECT_DOUBLE_EQ(importProgressPercent(3, 3), 100.0);
+    EXPECT_DOUBLE_EQ(importProgressPercent(1, 8), 12.5); // 125 per mille stays
+    EXPECT_DOUBLE_EQ(importProgressPercent(1, 16), 6.2); // 62.5 per mille: half to even
+    EXPECT_EQ(pictureSizeText(1024, 768), QStringLiteral("1024 X 768"));
+}
+
+TEST_F(AlbumOps, ImportStoresFileRowsOverlaysAndProgress) {
+    const QStringList files{picture(QStringLiteral("beach.jpg"), {64, 48}, "JPEG"),
+                            picture(QStringLiteral("Anne's party.png"), {1024, 768}, "PNG"),
+                            writeFile(dir, QStringLiteral("notes.txt"), "not a picture")};
+    QList<double> progress;
+    const ImportResult result =
+        ImportPictureFiles(files, cn, kit, &dialogs, [&](double p) { progress << p; });
+
+    EXPECT_EQ(result.imported, 3);
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_EQ(progress, (QList<double>{0.0, 33.3, 66.7, 100.0}));
+    // The text file goes in with an empty size after one message.
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    const auto lib = rows(QStringLiteral(
+        "select pic_ID, pic_Title, pic_FileName, pic_Size, pic_FileSize, pic_Description "
+        "from pic_Library order by pic_ID"));
+    ASSERT_EQ(lib.size(), 3);
+    EXPECT_EQ(lib[1][1].toString(), QStringLiteral("Anne's party.png"));
+    EXPECT_EQ(lib[1][2].toString(), QStringLiteral("Anne's party.png"));
+    EXPECT_EQ(lib[1][3].toString(), QStringLiteral("1024 X 768"));
+    EXPECT_EQ(lib[2][3].toString(), QString());
+    EXPECT_TRUE(lib[0][5].isNull());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lib[i][4].toLongLong(), QFileInfo(files[i]).size());
+
+    // The stored bytes are the file's bytes.
+    db::Recordset blob;
+    ASSERT_TRUE(blob.Open(QStringLiteral("select pictureBinary from pic_Library where pic_ID=?"), cn,
+                          db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lib[1][0]}));
+    EXPECT_EQ(blob.Value(QStringLiteral("pictureBinary")).toByteArray(), readFile(files[1]));
+
+    const auto texts = rows(QStringLiteral(
+        "select txt_Name, [Text], X_percent, Y_percent, Visible, FontName from pic_Text "
+        "where pic_ID=%1 order by rowid").arg(lib[1][0].toInt()));
+    ASSERT_EQ(texts.size(), 3);
+    const QString date = kit.getFileDate(files[1]).toString(QStringLiteral("MM/dd/yyyy"));
+    const QList<QVariantList> expected{
+        {QStringLiteral("Title"), QStringLiteral("Anne's party.png"), 0, 0, 1},
+        {QStringLiteral("Description"), QString(), 0, 95, 1},
+        {QStringLiteral("Date"), date, 90, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(texts[i][0].toString(), expected[i][0].toString());
+        EXPECT_EQ(texts[i][1].toString(), expected[i][1].toString());
+        EXPECT_FALSE(texts[i][1].isNull());
+        EXPECT_EQ(texts[i][2].toInt(), expected[i][2].toInt());
+        EXPECT_EQ(texts[i][3].toInt(), expected[i][3].toInt());
+        EXPECT_EQ(texts[i][4].toInt(), 1);
+        EXPECT_TRUE(texts[i][5].isNull());
+    }
+}
+
+TEST_F(AlbumOps, FailingFileEndsImportAndKeepsEarlierPictures) {
+    const QString good = picture(QStringLiteral("a.jpg"), {32, 32}, "JPEG");
+    const QStringList files{good, dir.filePath(QStringLiteral("vanished.jpg")),
+                            picture(QStringLiteral("c.jpg"), {32, 32}, "JPEG")};
+    const ImportResult result = ImportPictureFiles(files, cn, kit, &dialogs);
+
+    EXPECT_EQ(result.imported, 1);
+    EXPECT_EQ(result.error, QStringLiteral("File not found"));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("File not found")});
+    EXPECT_EQ(rows(QStringLiteral("select pic_Title from pic_Library")).size(), 1);
+    EXPECT_EQ(rows(QStringLiteral("select * from pic_Text")).size(), 3);
+
+    // The same file twice gives two independent rows.
+    EXPECT_EQ(ImportPictureFiles({good, good}, cn, kit, &dialogs).imported, 2);
+    EXPECT_EQ(rows(QStringLiteral("select distinct pic_ID from pic_Library")).size(), 3);
+}
+
+TEST(AlbumOpsNames, ExportFileNames) {
+    struct Case {
+        const char *title;
+        const char *fileName;
+        QStringList taken;
+        const char *expected;
+    } const cases[] = {
+        {"Summer.holiday", "IMG_0042.JPG", {}, "/out/Summer.JPG"},
+        {"Harbour", "harbour.gif", {}, "/out/Harbour.gif"},
+        {"Harbour", "harbour", {}, "/out/Harbour"},
+        {"beach.jpg", "beach.jpg", {"/out/beach.jpg"}, "/out/beach_0.jpg"},
+        {"beach.jpg", "beach.jpg", {"/out/beach.jpg", "/out/beach_0.jpg"}, "/out/beach_1.jpg"},
+        {"../../etc/passwd", "x.jpg", {}, "/out/.._.._etc_passwd.jpg"},
+        {"..", "x.jpg", {}, "/out/picture.jpg"},
+        {"", "x.jpg", {}, "/out/picture.jpg"},
+    };
+    for (const Case &c : cases) {
+        const QString got =
+            exportFileName(QStringLiteral("/out/"), QString::fromUtf8(c.title),
+                           QString::fromUtf8(c.fileName),
+                           [&](const QString &p) { return c.taken.contains(p); });
+        EXPECT_EQ(got, QString::fromUtf8(c.expected)) << c.title;
+    }
+}
+
+TEST_F(AlbumOps, ExportWritesBytesAndNeverOverwrites) {
+    const QString src = picture(QStringLiteral("harbour.gif.png"), {40, 30}, "PNG");
+    ASSERT_EQ(ImportPictureFiles({src, src}, cn, kit, &dialogs).imported, 2);
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+
+    const ExportResult first = ExportPictures({1, 2}, out, cn, kit, &dialogs);
+    ASSERT_EQ(first.written.size(), 2);
+    EXPECT_EQ(QFileInfo(first.written[0]).fileName(), QStringLiteral("harbour.gif.png"));
+    EXPECT_EQ(QFileInfo(first.written[1]).fileName(), QStringLiteral("harbour.gif_0.png"));
+    EXPECT_EQ(readFile(first.written[1]), readFile(src));
+
+    const ExportResult second = ExportPictures({1}, out, cn, kit, &dialogs);
+    ASSERT_EQ(second.written.size(), 1);
+    EXPECT_EQ(QFileInfo(second.written[0]).fileName(), QStringLiteral("harbour.gif_1.png"));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // A folder that does not exist: reported, nothing written, no crash.
+    const ExportResult missing =
+        ExportPictures({1}, dir.filePath(QStringLiteral("nowhere")), cn, kit, &dialogs);
+    EXPECT_TRUE(missing.written.isEmpty());
+    EXPECT_EQ(missing.failed.size(), 1);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(AlbumOps, AppendToPlayOrder) {
+    EXPECT_TRUE(AppendToPlayOrder(7, -1, cn, &dialogs));
+    EXPECT_TRUE(AppendToPlayOrder(7, -1, cn, &dialogs));
+    EXPECT_TRUE(AppendToPlayOrder(9, 5, cn, &dialogs));
+    EXPECT_TRUE(AppendToPlayOrder(-1, -1, cn, &dialogs));
+    const auto order =
+        rows(QStringLiteral("select pic_Sequance, pic_ID from pic_Sequance order by pic_Sequance"));
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order[0], (QVariantList{0, 7}));
+    EXPECT_EQ(order[1], (QVariantList{1, 7}));
+    EXPECT_EQ(order[2], (QVariantList{5, 9}));
+    cn.close();
+    EXPECT_FALSE(AppendToPlayOrder(1, -1, cn, &dialogs));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+} // namespace
