@@ -10,8 +10,8 @@ namespace picbook {
 
 namespace {
 
-// 96 dots per inch in dots per metre, the unit QImage keeps.
-constexpr int kDotsPerMeter = 3780;
+// The fixed text resolution in dots per metre, the unit QImage keeps.
+const int kDotsPerMeter = qRound(Surface::kDotsPerInch / 0.0254);
 
 // Copies src's pixels into dst when both are detached 32-bit buffers of one
 // size, so a picture can be refreshed without allocating; false otherwise.

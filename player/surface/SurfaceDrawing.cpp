@@ -20,6 +20,18 @@ int toSixteenthDegrees(double radians) {
     return static_cast<int>(std::fmod(sixteenths, 360.0 * 16.0));
 }
 
+// Text is measured at the surfaces' fixed 96 DPI even before a surface has an
+// image of its own.
+const QPaintDevice *measuringDevice(const QImage &image) {
+    static const QImage reference = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(Surface::kDotsPerInch / 0.0254));
+        img.setDotsPerMeterY(qRound(Surface::kDotsPerInch / 0.0254));
+        return img;
+    }();
+    return image.isNull() ? &reference : &image;
+}
+
 } // namespace
 
 void Surface::paintPicture(const QImage &picture, const QRect &target) {
@@ -43,7 +55,7 @@ void Surface::paintPicture(const QImage &picture, const QRect &target) {
 }
 
 void Surface::print(const QString &line) {
-    const QFontMetricsF metrics(m_font, &m_image);
+    const QFontMetricsF metrics(m_font, measuringDevice(m_image));
     if (!m_image.isNull() && !line.isEmpty()) {
         QPainter painter(&m_image);
         painter.setFont(m_font);

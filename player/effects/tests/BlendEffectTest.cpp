@@ -106,27 +106,29 @@ TEST_F(BlendEffectTest, FourHundredStepsFromTheLeftEndWithTheRightmostBandAt254)
     EXPECT_EQ(b.tmp.image(), tmpBefore); // the scratch boxes are not touched
 }
 
-TEST_F(BlendEffectTest, EachStepRestoresTheOldSlideBeforeBlending) {
-    // Two whole-picture steps: alpha floor(127.5) = 127, then 255. Blending
-    // the second step over the first frame instead of the old slide would
-    // not matter at 255, so look at the first frame and at the rows variant.
-    for (int v : {0, 4}) {
-        EffectHarness h({drawFor(v)});
-        setTimes(h, QStringLiteral("2"));
+TEST_F(BlendEffectTest, EachStepBlendsOverTheRestoredOldSlide) {
+    // Three steps: c = 85, 170, 255. Blending step 2 over the frame of step 1
+    // instead of the old slide would give 198 rather than 170.
+    const struct {
+        int variant;
+        std::vector<int> top, bottom;
+    } cases[] = {
+        {0, {85, 170, 255}, {85, 170, 255}},
+        {4, {90, 181, 255}, {255, 255, 255}}, // rows from the bottom: bottom band leads
+        {3, {255, 255, 255}, {85, 170, 255}}, // the trailing band has c itself
+    };
+    for (const auto &c : cases) {
+        EffectHarness h({drawFor(c.variant)});
+        setTimes(h, QStringLiteral("3"));
         Boxes b(QSize(80, 80), kOld, kNew);
-        std::vector<int> topLeft, bottomLeft;
+        std::vector<int> top, bottom;
         b.dest.setRefreshListener([&](const QRect &) {
-            topLeft.push_back(greyAt(b.dest, 0, 0));
-            bottomLeft.push_back(greyAt(b.dest, 0, 79));
+            top.push_back(greyAt(b.dest, 0, 0));
+            bottom.push_back(greyAt(b.dest, 79, 79));
         });
         blend.run(b.refs, h.context);
-        if (v == 0) {
-            EXPECT_EQ(topLeft, (std::vector<int>{127, 255}));
-        } else {
-            // Rows from the bottom: the bottom row (k = 80) leads.
-            EXPECT_EQ(bottomLeft, (std::vector<int>{255, 255}));
-            EXPECT_EQ(topLeft, (std::vector<int>{135, 255})); // round(127 * 1.0625)
-        }
+        EXPECT_EQ(top, c.top) << "variant " << c.variant;
+        EXPECT_EQ(bottom, c.bottom) << "variant " << c.variant;
     }
 }
 
