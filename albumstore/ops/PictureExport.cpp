@@ -101,7 +101,8 @@ ExportResult ExportPictures(const QList<int> &ids, const QString &folder,
         if (binary && SaveFieldToFile(*binary, target, kit, dialogs, &failure))
             result.written << target;
         else
-            result.failed << (binary ? failure : QStringLiteral("The album has no picture column."));
+            result.failed << (binary ? failure
+                                     : QStringLiteral("The album has no picture column."));
     }
     return result;
 }

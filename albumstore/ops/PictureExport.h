@@ -25,9 +25,9 @@ class Field;
 [[nodiscard]] ALBUMOPS_EXPORT QString exportExtension(const QString &fileName);
 // folder + base + extension, or folder + base + "_" + n + extension for the
 // first n = 0, 1, ... that is free. folder ends with '/'.
-[[nodiscard]] ALBUMOPS_EXPORT QString exportFileName(const QString &folder, const QString &title,
-                                                     const QString &fileName,
-                                                     const std::function<bool(const QString &)> &exists);
+[[nodiscard]] ALBUMOPS_EXPORT QString
+exportFileName(const QString &folder, const QString &title, const QString &fileName,
+               const std::function<bool(const QString &)> &exists);
 
 // Writes a binary field's bytes to path in 8192-byte chunks. A failure is shown
 // through dialogs (when given) and gives false; the file is then not left

@@ -20,7 +20,9 @@ void show(Dialogs *dialogs, const QString &text) {
         dialogs->inform(text);
 }
 
-QString dateOverlayText(const QDate &date) { return date.toString(QStringLiteral("MM/dd/yyyy")); }
+QString dateOverlayText(const QDate &date) {
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 // One file into the open adding set; the caller's savepoint undoes a failure.
 bool importOne(const QString &path, db::Recordset &adder, db::Connection &connection,
@@ -59,12 +61,11 @@ bool importOne(const QString &path, db::Recordset &adder, db::Connection &connec
         !adder.SetValue(QStringLiteral("pic_Size"), GetPictureSize(path, dialogs), error) ||
         !adder.SetValue(QStringLiteral("Pic_Title"), name, error) ||
         !adder.SetValue(QStringLiteral("pic_FileName"), name, error) ||
-        !adder.SetValue(QStringLiteral("pic_Date"), date, error) ||
-        !adder.Update(error))
+        !adder.SetValue(QStringLiteral("pic_Date"), date, error) || !adder.Update(error))
         return false;
 
-    const auto id = connection.scalar(QStringLiteral("select max(pic_ID) from pic_library "), {},
-                                      error);
+    const auto id =
+        connection.scalar(QStringLiteral("select max(pic_ID) from pic_library "), {}, error);
     if (!id || id->isNull())
         return false;
     *newId = id->toInt();
@@ -140,8 +141,8 @@ ImportResult ImportPictureFiles(const QStringList &paths, db::Connection &connec
         if (!one.isActive() || !importOne(paths[i], adder, connection, kit, dialogs, &id, &error)) {
             adder.CancelUpdate();
             one.rollback();
-            result.error = error.isEmpty() ? QStringLiteral("The picture could not be imported.")
-                                           : error;
+            result.error =
+                error.isEmpty() ? QStringLiteral("The picture could not be imported.") : error;
             break;
         }
         if (!one.release(&error)) {

@@ -44,7 +44,8 @@ struct ImportResult {
 // failing file and the ones after it are not imported. The failure is shown
 // through dialogs (when given) and returned. Pictures the decoder cannot
 // measure still go in, with an empty size text, after a message.
-ALBUMOPS_EXPORT ImportResult ImportPictureFiles(const QStringList &paths, db::Connection &connection,
+ALBUMOPS_EXPORT ImportResult ImportPictureFiles(const QStringList &paths,
+                                                db::Connection &connection,
                                                 snapkit::clsFileAndRegProcess &kit,
                                                 Dialogs *dialogs,
                                                 const ProgressCallback &progress = {});

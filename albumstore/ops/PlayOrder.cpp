@@ -25,10 +25,11 @@ bool AppendToPlayOrder(int id, int position, db::Connection &connection, Dialogs
         position = last->isNull() ? 0 : last->toInt() + 1;
     }
     // Only numbers reach this statement.
-    if (!connection.execute(QStringLiteral("insert into pic_sequance(pic_ID, pic_Sequance) values(") +
-                                QString::number(id) + QLatin1Char(',') + QString::number(position) +
-                                QStringLiteral(") "),
-                            {}, &failure))
+    if (!connection.execute(
+            QStringLiteral("insert into pic_sequance(pic_ID, pic_Sequance) values(") +
+                QString::number(id) + QLatin1Char(',') + QString::number(position) +
+                QStringLiteral(") "),
+            {}, &failure))
         return fail();
     return true;
 }

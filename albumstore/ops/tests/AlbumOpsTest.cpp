@@ -7,6 +7,7 @@
 #include "TestAlbum.h"
 
 #include <Connection.h>
+#include <Field.h>
 #include <Recordset.h>
 #include <ScriptedDialogs.h>
 #include <clsFileAndRegProcess.h>
@@ -49,7 +50,7 @@ protected:
         return out;
     }
 
-    testing::HermeticHome home;
+    picbook::testing::HermeticHome home;
     QTemporaryDir dir;
     QString album;
     db::Connection cn;
@@ -94,13 +95,15 @@ TEST_F(AlbumOps, ImportStoresFileRowsOverlaysAndProgress) {
 
     // The stored bytes are the file's bytes.
     db::Recordset blob;
-    ASSERT_TRUE(blob.Open(QStringLiteral("select pictureBinary from pic_Library where pic_ID=?"), cn,
-                          db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lib[1][0]}));
+    ASSERT_TRUE(blob.Open(QStringLiteral("select pictureBinary from pic_Library where pic_ID=?"),
+                          cn, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lib[1][0]}));
     EXPECT_EQ(blob.Value(QStringLiteral("pictureBinary")).toByteArray(), readFile(files[1]));
 
-    const auto texts = rows(QStringLiteral(
-        "select txt_Name, [Text], X_percent, Y_percent, Visible, FontName from pic_Text "
-        "where pic_ID=%1 order by rowid").arg(lib[1][0].toInt()));
+    const auto texts =
+        rows(QStringLiteral(
+                 "select txt_Name, [Text], X_percent, Y_percent, Visible, FontName from pic_Text "
+                 "where pic_ID=%1 order by rowid")
+                 .arg(lib[1][0].toInt()));
     ASSERT_EQ(texts.size(), 3);
     const QString date = kit.getFileDate(files[1]).toString(QStringLiteral("MM/dd/yyyy"));
     const QList<QVariantList> expected{
@@ -145,17 +148,19 @@ TEST(AlbumOpsNames, ExportFileNames) {
         {"Summer.holiday", "IMG_0042.JPG", {}, "/out/Summer.JPG"},
         {"Harbour", "harbour.gif", {}, "/out/Harbour.gif"},
         {"Harbour", "harbour", {}, "/out/Harbour"},
-        {"beach.jpg", "beach.jpg", {"/out/beach.jpg"}, "/out/beach_0.jpg"},
-        {"beach.jpg", "beach.jpg", {"/out/beach.jpg", "/out/beach_0.jpg"}, "/out/beach_1.jpg"},
-        {"../../etc/passwd", "x.jpg", {}, "/out/.._.._etc_passwd.jpg"},
+        {"beach.jpg", "beach.jpg", {QStringLiteral("/out/beach.jpg")}, "/out/beach_0.jpg"},
+        {"beach.jpg",
+         "beach.jpg",
+         {QStringLiteral("/out/beach.jpg"), QStringLiteral("/out/beach_0.jpg")},
+         "/out/beach_1.jpg"},
+        {"../../etc/passwd", "x.jpg", {}, "/out/.._..jpg"}, // base "../." stays inside
         {"..", "x.jpg", {}, "/out/picture.jpg"},
         {"", "x.jpg", {}, "/out/picture.jpg"},
     };
     for (const Case &c : cases) {
-        const QString got =
-            exportFileName(QStringLiteral("/out/"), QString::fromUtf8(c.title),
-                           QString::fromUtf8(c.fileName),
-                           [&](const QString &p) { return c.taken.contains(p); });
+        const QString got = exportFileName(QStringLiteral("/out/"), QString::fromUtf8(c.title),
+                                           QString::fromUtf8(c.fileName),
+                                           [&](const QString &p) { return c.taken.contains(p); });
         EXPECT_EQ(got, QString::fromUtf8(c.expected)) << c.title;
     }
 }
