@@ -93,8 +93,8 @@ int main(int argc, char **argv) {
     int index = 0;
     for (const Scene &scene : scenes) {
         const QImage image = drawScene(scene, QSize(1600, 1200), index++);
-        const QString path = outDir + QLatin1Char('/') + QString::fromUtf8(scene.name) +
-                             QStringLiteral(".jpg");
+        const QString path =
+            outDir + QLatin1Char('/') + QString::fromUtf8(scene.name) + QStringLiteral(".jpg");
         if (!image.save(path, "JPEG", 88)) {
             QTextStream(stderr) << "cannot write " << path << '\n';
             return 1;
