@@ -1,6 +1,10 @@
 #include "EffectRegistry.h"
 
 #include "BlendEffect.h"
+#include "DragEffect.h"
+#include "MaskEffect.h"
+#include "MatrixEffect.h"
+#include "ShutterEffect.h"
 // Headers of the other transition families go here, one line each.
 
 namespace picbook {
@@ -18,11 +22,11 @@ template <typename T> std::unique_ptr<Effect> make() {
 std::vector<EffectRegistry::Entry> standardEntries() {
     return {
         {QStringLiteral("Blend"), make<BlendEffect>},
-        {QStringLiteral("Drag"), nullptr},
+        {QStringLiteral("Drag"), make<DragEffect>},
         {QStringLiteral("Wipe"), nullptr},
-        {QStringLiteral("Mask"), nullptr},
-        {QStringLiteral("Shutter"), nullptr},
-        {QStringLiteral("Matrix"), nullptr},
+        {QStringLiteral("Mask"), make<MaskEffect>},
+        {QStringLiteral("Shutter"), make<ShutterEffect>},
+        {QStringLiteral("Matrix"), make<MatrixEffect>},
         {QStringLiteral("RndSquare"), nullptr},
         {QStringLiteral("LineTransform"), nullptr},
     };
