@@ -61,16 +61,43 @@ blendTail(uchar *dst, const uchar *under, const uchar *over, int i, int count, q
     }
 }
 
+// The ends of the alpha range are plain copies; true when the span is done.
+__attribute__((always_inline)) inline bool copiedOrEmpty(quint32 *dst, const quint32 *under,
+                                                         const quint32 *over, const RowSpan &span) {
+    if (span.n <= 0)
+        return true;
+    if (span.alpha >= 255) {
+        std::memcpy(dst + span.x, over + span.x, static_cast<size_t>(span.n) * 4);
+        return true;
+    }
+    if (span.alpha <= 0) {
+        std::memmove(dst + span.x, under + span.x, static_cast<size_t>(span.n) * 4);
+        return true;
+    }
+    return false;
+}
+
+__attribute__((always_inline)) inline uchar *bytesAt(quint32 *row, int x) {
+    return reinterpret_cast<uchar *>(row + x);
+}
+__attribute__((always_inline)) inline const uchar *bytesAt(const quint32 *row, int x) {
+    return reinterpret_cast<const uchar *>(row + x);
+}
+
 // SSE2 is part of every x86-64 processor, so this needs no run-time check.
-void blendBytesSse2(uchar *dst, const uchar *under, const uchar *over, int count, quint16 a) {
-    blendTail(dst, under, over, 0, count, a);
+void blendSpansSse2(quint32 *dst, const quint32 *under, const quint32 *over, const RowSpan *spans,
+                    int count) {
+    for (const RowSpan *span = spans; span != spans + count; ++span)
+        if (!copiedOrEmpty(dst, under, over, *span))
+            blendTail(bytesAt(dst, span->x), bytesAt(under, span->x), bytesAt(over, span->x), 0,
+                      span->n * 4, static_cast<quint16>(span->alpha));
 }
 
 // Twice the width where the processor has AVX2, chosen at run time so the
 // program still runs on any x86-64 machine. The 256-bit unpack and pack work
 // within each 128-bit half, so the bytes come back in order.
-__attribute__((target("avx2"))) void blendBytesAvx2(uchar *dst, const uchar *under,
-                                                    const uchar *over, int count, quint16 a) {
+__attribute__((target("avx2"), always_inline)) inline void
+blendBytesAvx2(uchar *dst, const uchar *under, const uchar *over, int count, quint16 a) {
     const __m256i alpha = _mm256_set1_epi16(static_cast<short>(a));
     const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - a));
     const __m256i half = _mm256_set1_epi16(128);
@@ -91,39 +118,51 @@ __attribute__((target("avx2"))) void blendBytesAvx2(uchar *dst, const uchar *und
     blendTail(dst, under, over, i, count, a);
 }
 
-void blendBytes(uchar *dst, const uchar *under, const uchar *over, int count, quint16 a) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        blendBytesAvx2(dst, under, over, count, a);
-    else
-        blendBytesSse2(dst, under, over, count, a);
+__attribute__((target("avx2"))) void blendSpansAvx2(quint32 *dst, const quint32 *under,
+                                                    const quint32 *over, const RowSpan *spans,
+                                                    int count) {
+    for (const RowSpan *span = spans; span != spans + count; ++span)
+        if (!copiedOrEmpty(dst, under, over, *span))
+            blendBytesAvx2(bytesAt(dst, span->x), bytesAt(under, span->x), bytesAt(over, span->x),
+                           span->n * 4, static_cast<quint16>(span->alpha));
 }
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #else
-void blendBytes(uchar *dst, const uchar *under, const uchar *over, int count, quint16 a) {
+void blendBytesPlain(uchar *dst, const uchar *under, const uchar *over, int count, quint16 a) {
     const quint16 ia = static_cast<quint16>(255 - a);
     for (int i = 0; i < count; ++i) {
         const quint16 t = static_cast<quint16>(over[i] * a + under[i] * ia + 128);
         dst[i] = static_cast<uchar>((t + (t >> 8)) >> 8);
     }
 }
+
+void blendSpansPlain(quint32 *dst, const quint32 *under, const quint32 *over, const RowSpan *spans,
+                     int count) {
+    for (const RowSpan *span = spans; span != spans + count; ++span)
+        if (!copiedOrEmpty(dst, under, over, *span))
+            blendBytesPlain(bytesAt(dst, span->x), bytesAt(under, span->x), bytesAt(over, span->x),
+                            span->n * 4, static_cast<quint16>(span->alpha));
+}
 #endif
 
 } // namespace
 
+void blendSpans(quint32 *dst, const quint32 *under, const quint32 *over, const RowSpan *spans,
+                int count) {
+#if defined(__SSE2__)
+    if (kHasAvx2)
+        blendSpansAvx2(dst, under, over, spans, count);
+    else
+        blendSpansSse2(dst, under, over, spans, count);
+#else
+    blendSpansPlain(dst, under, over, spans, count);
+#endif
+}
+
 void blendRow(quint32 *dst, const quint32 *under, const quint32 *over, int n, int alpha) {
-    if (n <= 0)
-        return;
-    if (alpha >= 255) {
-        std::memcpy(dst, over, static_cast<size_t>(n) * 4);
-        return;
-    }
-    if (alpha <= 0) {
-        if (dst != under)
-            std::memcpy(dst, under, static_cast<size_t>(n) * 4);
-        return;
-    }
-    blendBytes(reinterpret_cast<uchar *>(dst), reinterpret_cast<const uchar *>(under),
-               reinterpret_cast<const uchar *>(over), n * 4, static_cast<quint16>(alpha));
+    const RowSpan span{0, n, alpha};
+    blendSpans(dst, under, over, &span, 1);
 }
 
 void gatherRow(quint32 *__restrict dst, const quint32 *__restrict src, const int *__restrict index,

@@ -14,6 +14,15 @@ void orRow(quint32 *dst, const quint32 *src, int n);
 // dst[i] = under[i] + (over[i] - under[i]) * alpha / 255 per byte, rounded to
 // nearest; alpha 0..255. dst may be under (in place) but must not overlap over.
 void blendRow(quint32 *dst, const quint32 *under, const quint32 *over, int n, int alpha);
+// Blends of several spans of one row, each with its own alpha, in one call:
+// for each span, blendRow(dst + x, under + x, over + x, n, alpha).
+struct RowSpan {
+    int x = 0;
+    int n = 0;
+    int alpha = 0;
+};
+void blendSpans(quint32 *dst, const quint32 *under, const quint32 *over, const RowSpan *spans,
+                int count);
 // dst[i] = src[index[i]]: the nearest-pixel sampling of a stretched row.
 void gatherRow(quint32 *dst, const quint32 *src, const int *index, int n);
 // Fills n pixels with one value.

@@ -210,25 +210,30 @@ bool Surface::clearAndBlend(const Surface &src, std::span<const BlendRect> rects
     const qsizetype dstride = m_image.bytesPerLine();
     const qsizetype pstride = m_picture.bytesPerLine();
     const qsizetype sstride = src.m_image.bytesPerLine();
-    // Row by row and left to right within a row, so narrow column bands
-    // still stream through memory in order.
-    thread_local std::vector<const BlendRect *> byLeft;
-    byLeft.clear();
-    for (const BlendRect &r : rects)
-        byLeft.push_back(&r);
-    std::sort(byLeft.begin(), byLeft.end(), [](const BlendRect *a, const BlendRect *b) {
-        return a->dest.left() < b->dest.left();
-    });
-    for (int y = 0; y < m_image.height(); ++y) {
-        quint32 *d = rowOf(dbits, dstride, y);
-        const quint32 *p = rowOf(pbits, pstride, y);
-        const quint32 *s = rowOf(sbits, sstride, y);
-        for (const BlendRect *r : byLeft) {
-            if (y < r->dest.top() || y > r->dest.bottom())
-                continue;
-            const int x = r->dest.left();
-            pixelrows::blendRow(d + x, p + x, s + x, r->dest.width(), r->alpha);
-        }
+    // Row by row, each row's spans left to right in one call, so narrow
+    // column bands still stream through memory in order. Rows between two
+    // rectangle edges share their spans.
+    thread_local std::vector<int> edges;
+    thread_local std::vector<pixelrows::RowSpan> spans;
+    edges.clear();
+    for (const BlendRect &r : rects) {
+        edges.push_back(r.dest.top());
+        edges.push_back(r.dest.bottom() + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int top = edges[e], end = edges[e + 1];
+        spans.clear();
+        for (const BlendRect &r : rects)
+            if (r.dest.top() <= top && top <= r.dest.bottom())
+                spans.push_back({r.dest.left(), r.dest.width(), r.alpha});
+        std::sort(spans.begin(), spans.end(),
+                  [](const auto &a, const auto &b) { return a.x < b.x; });
+        for (int y = top; y < end; ++y)
+            pixelrows::blendSpans(rowOf(dbits, dstride, y), rowOf(pbits, pstride, y),
+                                  rowOf(sbits, sstride, y), spans.data(),
+                                  static_cast<int>(spans.size()));
     }
     return true;
 }
