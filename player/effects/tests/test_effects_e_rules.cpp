@@ -228,6 +228,29 @@ TEST(EffectFailuresE, NegativeStepCountDrawsNothing) {
     }
 }
 
+// Counts far beyond the picture's pixels make every slat or cell narrower
+// than half a pixel: nothing shows, and the steps must not walk them all.
+TEST(EffectFailuresE, CountsBeyondThePixelsDrawNothingAndFinish) {
+    const QString huge = QStringLiteral("2000000000");
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {QStringLiteral("Shutter"), {QStringLiteral("ShutterBlock(how many shutters)")}},
+        {QStringLiteral("Matrix"),
+         {QStringLiteral("MatrixBlock_X(How many squares at horizontal)"),
+          QStringLiteral("MatrixBlock_Y(How many squares at vertical)")}},
+    };
+    for (const auto &[effect, keys] : cases) {
+        SCOPED_TRACE(effect.toStdString());
+        Show show({80, 60}, {0.3});
+        show.setTimes(effect, 3, 5);
+        for (const QString &key : keys)
+            show.set(effect, key, huge);
+        show.play(effect);
+        ASSERT_EQ(show.frames.size(), 4u);
+        EXPECT_EQ(show.step(3), slide({80, 60}, oldPixel).image());
+        EXPECT_TRUE(show.dialogs.messages.empty());
+    }
+}
+
 // --- Settings ---
 
 TEST(EffectSettingsE, MissingKeysAreWrittenBackWithTheirDefaults) {
