@@ -1,0 +1,119 @@
+#pragma once
+
+#include "AlbumSession.h"
+#include "CommandLine.h"
+#include "PasswordPrompt.h"
+#include "PlayerHost.h"
+#include "PlayerState.h"
+#include "PlayerSurfaces.h"
+#include "SequenceModel.h"
+#include "ShowControls.h"
+#include "SlideComposer.h"
+#include "SlideshowEngine.h"
+
+#include <Effect.h>
+#include <SnapkitEffectSettings.h>
+#include <clsFileAndRegProcess.h>
+
+#include <QString>
+#include <memory>
+
+namespace picbook {
+class Clock;
+class Dialogs;
+class Random;
+} // namespace picbook
+
+namespace picbook::player {
+
+class EventPump;
+class PlayerWindow;
+class ScreenSaverInhibitor;
+
+// What the player is given from outside: the dialogs, time, chance, the
+// event pump and the password prompt. Tests hand in scripted ones.
+struct PlayerServices {
+    Dialogs &dialogs;
+    Clock &clock;
+    Random &random;
+    EventPump &pump;
+    PasswordPromptFactory prompts;
+};
+
+// The player's main module: it owns the process-wide state, the Snapkit
+// component, the album session, the surfaces, the composer and the slideshow
+// engine, and runs the start-up routine Main. Windows attach through
+// PlayerWindow. User-interface thread only.
+class Player {
+public:
+    static constexpr const char *kProductKey = "Software\\Brightwing\\Picbook";
+    // The database password every album shares, unless the profile's
+    // [Album] DatabasePassword says otherwise.
+    static constexpr const char *kAlbumDatabasePassword = "qwpzlrtkmnbvcxsdfjhy";
+
+    explicit Player(PlayerServices services);
+    ~Player();
+    Player(const Player &) = delete;
+    Player &operator=(const Player &) = delete;
+
+    void setWindow(PlayerWindow *window);
+
+    // Sets up, decides the mode and plays until an exit request; returns the
+    // program's exit code. The modes that end at once return before any
+    // window is shown.
+    int Main(const CommandLine &commandLine);
+
+    // The player window's load handler: sizes the screen, draws the start
+    // picture, sets the switches and the music state.
+    void windowLoaded(QSize screen);
+    // The player window's resize handler (inner size in pixels).
+    void windowResized(QSize inner);
+    // The player window's unload handler.
+    void windowUnloading();
+
+    // Sets the music switch: stores it, writes MusicOpen, shows the button.
+    void setMusicOpen(bool open);
+
+    // The application directory with a trailing '/' ("" when unknown).
+    [[nodiscard]] QString appSetupPath();
+    // The folder "My Picbook" under the application directory.
+    [[nodiscard]] QString albumFolder();
+
+    PlayerState &state() { return m_state; }
+    ShowControls &controls() { return m_controls; }
+    PlayerSurfaces &surfaces() { return m_surfaces; }
+    SequenceModel &sequence() { return m_sequence; }
+    AlbumSession &session() { return m_session; }
+    SlideComposer &composer() { return m_composer; }
+    SlideshowEngine &engine() { return m_engine; }
+    snapkit::clsFileAndRegProcess &component() { return m_component; }
+    Dialogs &dialogs() { return m_services.dialogs; }
+    PlayerWindow *window() const { return m_window; }
+
+    // Opens an album and fills the list; true on success. Keeps the desktop
+    // awake while a show plays outside the screen-saver modes.
+    bool openAndFill(const QString &path, bool askPassword);
+
+private:
+    void prepareAlbumFolder();
+    void drawStartPicture();
+    void plainStart();
+    void launch(const QString &path, bool askPassword);
+
+    PlayerServices m_services;
+    PlayerState m_state;
+    ShowControls m_controls;
+    snapkit::clsFileAndRegProcess m_component;
+    SnapkitEffectSettings m_effectSettings;
+    EffectContext m_effectContext;
+    PlayerSurfaces m_surfaces;
+    SequenceModel m_sequence;
+    AlbumSession m_session;
+    SlideComposer m_composer;
+    PlayerHost m_host;
+    SlideshowEngine m_engine;
+    std::unique_ptr<ScreenSaverInhibitor> m_inhibitor;
+    PlayerWindow *m_window = nullptr;
+};
+
+} // namespace picbook::player

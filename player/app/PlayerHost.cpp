@@ -1,0 +1,110 @@
+#include "PlayerHost.h"
+
+#include "AlbumSession.h"
+#include "AlbumValues.h"
+#include "PlayerState.h"
+#include "PlayerSurfaces.h"
+#include "PlayerWindow.h"
+#include "SequenceList.h"
+#include "ShowControls.h"
+#include "SlideComposer.h"
+
+#include <Connection.h>
+#include <PictureEffect.h>
+#include <clsFileAndRegProcess.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace picbook::player {
+
+bool PlayerHost::loadSlidePicture(qint32 n) {
+    return m.composer.LoadSlidePicture(n, m.controls.bolStretch);
+}
+
+void PlayerHost::emptyLoadedPicture() {
+    m.composer.emptyLoaded();
+}
+
+void PlayerHost::composeSlide(bool stretch) {
+    m.composer.ComposeSlide(stretch);
+}
+
+void PlayerHost::drawTexts(qint32 n) {
+    m.composer.DrawTexts(n);
+}
+
+void PlayerHost::runTransition(bool effectsOn) {
+    PlayerSurfaces &s = m.surfaces;
+    PictureEffect(effectsOn, s.picProcess, s.picTmp, s.picTmp2, s.picView, QString(), m.effects);
+    // Later erasing of the screen must show the album's colour, with the
+    // slide kept as the screen's picture.
+    if (s.picView.backColor() != s.picProcess.backColor()) {
+        s.picView.keepImageAsPicture();
+        s.picView.setBackColor(s.picProcess.backColor());
+    }
+    if (m_trace) {
+        std::fprintf(stderr, "showcaster: slide %d\n", int(m.state.lngShownSequence));
+        std::fflush(stderr);
+    }
+}
+
+std::optional<qint32> PlayerHost::maxSequence() {
+    db::Connection &album = m.session.cnAlbum();
+    if (!album.isOpen())
+        return std::nullopt;
+    const auto value = album.scalar(QStringLiteral("select max(pic_sequance) from pic_Sequance"));
+    if (!value)
+        return std::nullopt;
+    const auto number = numberOf(*value);
+    if (!number || *number < 0 || *number > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(std::floor(*number));
+}
+
+bool PlayerHost::sequenceExists(qint32 k) {
+    db::Connection &album = m.session.cnAlbum();
+    if (!album.isOpen())
+        return false;
+    const auto value =
+        album.scalar(QStringLiteral("select 1 from pic_Sequance where pic_Sequance=?"), {k});
+    return value && !value->isNull();
+}
+
+void PlayerHost::selectSequenceEntry(qint32 n) {
+    m.list.selectItemData(n);
+}
+
+QString PlayerHost::stopTime() {
+    return m.component.getInfoFromIniFile(QStringLiteral("Stop"), QStringLiteral("StopTime"),
+                                          QStringLiteral("5"));
+}
+
+bool PlayerHost::windowVisible() {
+    return m_window ? m_window->isWindowVisible() : true;
+}
+
+void PlayerHost::focusWindow() {
+    if (m_window)
+        m_window->giveFocus();
+}
+
+void PlayerHost::tryEndScreenSaver() {
+    // The screen-saver modes do not run a show yet; the test has nothing to end.
+}
+
+void PlayerHost::stopMusic() {
+    if (onStopMusic)
+        onStopMusic();
+}
+
+void PlayerHost::shutdown() {
+    if (onShutdown)
+        onShutdown();
+    if (m_window)
+        m_window->unloadWindows();
+    m.session.ClearTempFiles(m.component.getTempDir());
+}
+
+} // namespace picbook::player

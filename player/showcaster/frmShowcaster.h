@@ -1,0 +1,71 @@
+#pragma once
+
+#include "PlayerCommands.h"
+#include "PlayerWindow.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QToolBar;
+
+namespace picbook::player {
+
+class Player;
+class SurfaceView;
+
+// The player's one visible window: full screen, the screen picView, and the
+// tool bar clbTool (play-order list cboSequance and Toolbar1) hidden above the
+// top edge until the pointer comes near it. Commands go to PlayerCommands;
+// the window only shows and forwards.
+class frmShowcaster : public QWidget, public PlayerWindow {
+    Q_OBJECT
+public:
+    explicit frmShowcaster(Player &player, QWidget *parent = nullptr);
+    ~frmShowcaster() override;
+
+    // PlayerWindow
+    void showWindow() override;
+    [[nodiscard]] bool isWindowVisible() const override;
+    void giveFocus() override;
+    void setToolbarEnabled(bool enabled) override;
+    void setToolbarContainerVisible(bool visible) override;
+    void refreshToggles() override;
+    void showSplash() override;
+    void unloadWindows() override;
+
+    PlayerCommands &commands() { return m_commands; }
+    QWidget *toolContainer() const { return m_clbTool; }
+    QToolBar *toolbar() const { return m_toolbar; }
+    QComboBox *sequenceBox() const { return m_cboSequance; }
+    SurfaceView *view() const { return m_picView; }
+    [[nodiscard]] QAction *button(const QString &key) const { return m_buttons.value(key); }
+
+    // The pointer moved over picView to y (pixels): shows or hides the tool bar.
+    void pointerAt(int y);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildToolBar();
+    void addButton(const QString &key, const QString &iconName, int fallback,
+                   const QString &tooltip, bool checkable = false);
+    void syncSequenceBox();
+    bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
+
+    Player &m_player;
+    PlayerCommands m_commands;
+    SurfaceView *m_picView = nullptr;
+    QWidget *m_clbTool = nullptr;
+    QComboBox *m_cboSequance = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QHash<QString, QAction *> m_buttons;
+    bool m_loaded = false;
+    bool m_toolShown = false;
+    bool m_unloaded = false;
+};
+
+} // namespace picbook::player

@@ -1,0 +1,61 @@
+#include "CommandLine.h"
+#include "Player.h"
+#include "QtEventPump.h"
+#include "TerminationSignals.h"
+#include "VerifyPasswordPrompt.h"
+#include "frmShowcaster.h"
+
+#include <Clock.h>
+#include <QtDialogs.h>
+#include <Random.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+using namespace picbook;
+using namespace picbook::player;
+
+namespace {
+
+// Without a desktop's platform theme Qt knows no icon theme; the freedesktop
+// default keeps the tool bar's icons recognisable.
+void chooseIconTheme() {
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QStringLiteral("hicolor"))
+        return;
+    for (const QString &theme : {QStringLiteral("Adwaita"), QStringLiteral("breeze")}) {
+        for (const QString &base : QIcon::themeSearchPaths()) {
+            if (QDir(base + QLatin1Char('/') + theme).exists()) {
+                QIcon::setThemeName(theme);
+                return;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("showcaster"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Snapfolio Showcaster"));
+    QApplication::setOrganizationName(QStringLiteral("Brightwing"));
+    // The slideshow loop decides when the program ends, not the last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    chooseIconTheme();
+
+    const CommandLine commandLine = parseArguments(QApplication::arguments().mid(1),
+                                                   qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+    QtDialogs dialogs;
+    SystemClock clock;
+    QtEventPump pump;
+    frmShowcaster *owner = nullptr;
+    Player player({dialogs, clock, processRandom(), pump,
+                   [&owner] { return std::make_unique<VerifyPasswordPrompt>(owner); }});
+    frmShowcaster window(player);
+    owner = &window;
+    dialogs.setParent(&window);
+    player.setWindow(&window);
+    TerminationSignals signalsToExit([&player] { player.engine().RequestExit(); });
+    return player.Main(commandLine);
+}
