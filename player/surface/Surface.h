@@ -38,6 +38,8 @@ struct BlendRect {
 // and a text position. Slides and effects draw only through this API.
 // Colours are 0x00BBGGRR. Images are QImage::Format_RGB32 and are kept and
 // reused across calls: nothing here allocates per step once sizes are stable.
+// Font sizes in points are taken at kDotsPerInch whatever the screen, so an
+// off-screen slide comes out the same on every machine.
 // All calls belong to the user-interface thread.
 class Surface {
 public:
