@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
+#include <utility>
 
 namespace picbook::db {
 
@@ -180,6 +181,24 @@ bool Connection::openChecked(const QString &path, const QString &password, QStri
         if (!run(pragma, {}, &why))
             return notAlbum(why);
     }
+    return true;
+}
+
+bool Connection::takeOver(Connection &other, QString *error) {
+    if (isOpen())
+        return fail(error, QStringLiteral("Operation is not allowed when the object is open."));
+    if (!other.isOpen() || &other == this)
+        return fail(error, ClosedText);
+    for (ConnectionClient *client : std::vector<ConnectionClient *>(other.m_clients))
+        client->connectionClosing();
+    m_db = std::exchange(other.m_db, nullptr);
+    m_connectionString = std::exchange(other.m_connectionString, QString());
+    m_path = std::exchange(other.m_path, QString());
+    m_cache = std::move(other.m_cache);
+    m_cached = std::exchange(other.m_cached, 0);
+    m_transactionLevel = std::exchange(other.m_transactionLevel, 0);
+    other.m_cache.clear();
+    emit connectComplete();
     return true;
 }
 

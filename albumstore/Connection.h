@@ -61,6 +61,10 @@ public:
     // matched ignoring case). The file must exist; it is never created.
     // Raises connectComplete on success. False with *error set otherwise.
     bool open(const QString &connectionString, QString *error = nullptr);
+    // Opens on the database other has open, taking over its engine handle
+    // instead of opening and checking the file again; other is left closed
+    // (without events). Raises connectComplete.
+    bool takeOver(Connection &other, QString *error = nullptr);
     // Closes the connection (closing every recordset still open on it and
     // rolling back an unfinished transaction). Raises disconnected when it
     // was open.

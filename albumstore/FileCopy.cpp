@@ -1,0 +1,138 @@
+#include "FileCopy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace picbook {
+
+namespace {
+
+constexpr std::size_t CopyBuffer = 1 << 20;
+
+QString systemMessage(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool failErrno(QString *error, const QString &what) {
+    const int code = errno;
+    if (error)
+        *error = what.isEmpty() ? systemMessage(code)
+                                : QStringLiteral("%1: %2").arg(what, systemMessage(code));
+    return false;
+}
+
+bool writeAll(int fd, const char *data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    [[nodiscard]] int get() const { return m_fd; }
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+bool copyFileToDescriptor(const QString &source, int fd, QString *error) {
+    Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        return failErrno(error, source);
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0)
+        return failErrno(error, source);
+    if (!S_ISREG(st.st_mode)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(source, systemMessage(EISDIR));
+        return false;
+    }
+    QByteArray buffer(qsizetype(CopyBuffer), Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), CopyBuffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failErrno(error, source);
+        }
+        if (!writeAll(fd, buffer.constData(), n))
+            return failErrno(error, QString());
+    }
+}
+
+bool replaceFileAtomically(const QString &source, const QString &target, QString *error) {
+    QFileInfo info(target);
+    const QString finalPath = info.isSymLink() ? QFileInfo(info.symLinkTarget()).absoluteFilePath()
+                                               : info.absoluteFilePath();
+    const QString directory = QFileInfo(finalPath).absolutePath();
+
+    QByteArray pattern =
+        QFile::encodeName(directory + QStringLiteral("/.") + QFileInfo(finalPath).fileName() +
+                          QStringLiteral(".saving-XXXXXX"));
+    Descriptor out(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (out.get() < 0)
+        return failErrno(error, target);
+    const auto abandon = [&](const QString &what) {
+        const int code = errno;
+        ::unlink(pattern.constData());
+        errno = code;
+        return failErrno(error, what);
+    };
+
+    struct stat existing {};
+    mode_t mode = 0666;
+    if (::stat(QFile::encodeName(finalPath).constData(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    if (::fchmod(out.get(), mode) != 0)
+        return abandon(target);
+    if (!copyFileToDescriptor(source, out.get(), error)) {
+        ::unlink(pattern.constData());
+        return false;
+    }
+    if (::fsync(out.get()) != 0 || !out.close())
+        return abandon(target);
+    if (::rename(pattern.constData(), QFile::encodeName(finalPath).constData()) != 0)
+        return abandon(target);
+    // The rename itself reaches the disk only with the directory.
+    Descriptor dir(
+        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+    return true;
+}
+
+} // namespace picbook

@@ -1,0 +1,286 @@
+#include "HermeticHome.h"
+#include "TestAlbum.h"
+
+#include <AlbumPassword.h>
+#include <AlbumStore.h>
+#include <Connection.h>
+#include <FileLock.h>
+#include <QDir>
+#include <QFile>
+#include <Random.h>
+#include <ScriptedDialogs.h>
+#include <clsFileAndRegProcess.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace picbook;
+using namespace picbook::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AlbumStoreTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        files.setRandom(&random);
+        store.setDatabasePassword(TestDatabasePassword);
+        firstPath = makeAlbum(dir, u"first.pbk"_s);
+        edit(firstPath, u"update setting set Title='First'"_s);
+    }
+
+    // Changes an album file in place.
+    void edit(const QString &path, const QString &sql, const QVariantList &params = {}) {
+        db::Connection c;
+        ASSERT_TRUE(c.open(testConnectionString(path)));
+        ASSERT_TRUE(c.execute(sql, params));
+    }
+    QString title() {
+        return store.connection()
+            .scalar(u"select Title from setting"_s)
+            .value_or(QVariant())
+            .toString();
+    }
+    // Opens the first album and edits its working copy.
+    void openFirstAndEdit() {
+        ASSERT_TRUE(store.OpenAlbumFile(dir.path(), u"first.pbk"_s, true));
+        ASSERT_TRUE(store.connection().execute(u"update setting set Title='Edited'"_s));
+    }
+
+protected:
+    HermeticHome home;
+    QTemporaryDir dir;
+    SeededRandom random{7};
+    snapkit::clsFileAndRegProcess files;
+    ScriptedDialogs dialogs;
+    AlbumStore store{files, dialogs};
+    QString firstPath;
+};
+
+struct BadOpenCase {
+    const char *name;
+    QString (*make)(AlbumStoreTest &t, const QTemporaryDir &dir);
+    std::vector<std::optional<QString>> passwordAnswers;
+    QStringList messages;
+};
+
+const BadOpenCase BadOpens[] = {
+    {"Missing",
+     [](AlbumStoreTest &, const QTemporaryDir &) { return u"none.pbk"_s; },
+     {},
+     {u"Error File Format!"_s}},
+    {"RandomBytes",
+     [](AlbumStoreTest &, const QTemporaryDir &d) {
+         writeFile(d, u"random.pbk"_s, QByteArray(70000, 'x'));
+         return u"random.pbk"_s;
+     },
+     {},
+     {u"Error File Format!"_s}},
+    {"Truncated",
+     [](AlbumStoreTest &, const QTemporaryDir &d) {
+         QFile file(makeAlbum(d, u"cut.pbk"_s));
+         file.resize(file.size() / 2);
+         return u"cut.pbk"_s;
+     },
+     {},
+     {u"Error File Format!"_s}},
+    {"SqliteWithoutAlbumTables",
+     [](AlbumStoreTest &, const QTemporaryDir &d) {
+         sqlite3 *db = nullptr;
+         sqlite3_open(QFile::encodeName(d.filePath(u"plain.pbk"_s)).constData(), &db);
+         sqlite3_exec(db, "create table t(x); insert into t values (1)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         return u"plain.pbk"_s;
+     },
+     {},
+     {u"Error File Format!"_s}},
+    {"OtherDatabasePassword",
+     [](AlbumStoreTest &, const QTemporaryDir &d) {
+         makeAlbum(d, u"other.pbk"_s, u"not ours"_s);
+         return u"other.pbk"_s;
+     },
+     {},
+     {u"Error File Format!"_s}},
+    {"EditPasswordCancelled",
+     [](AlbumStoreTest &t, const QTemporaryDir &d) {
+         const QString path = makeAlbum(d, u"locked.pbk"_s);
+         t.edit(path, u"update setting set Password=?"_s, {hashAlbumPassword(u"pw"_s)});
+         return u"locked.pbk"_s;
+     },
+     {u"wrong"_s, std::nullopt},
+     {}},
+    {"NoSettingRow",
+     [](AlbumStoreTest &t, const QTemporaryDir &d) {
+         t.edit(makeAlbum(d, u"norow.pbk"_s), u"delete from setting"_s);
+         return u"norow.pbk"_s;
+     },
+     {},
+     {u"Error"_s}},
+};
+
+class AlbumStoreBadOpen : public AlbumStoreTest,
+                          public ::testing::WithParamInterface<BadOpenCase> {};
+
+TEST_P(AlbumStoreBadOpen, ShowsItsMessageAndKeepsTheOpenAlbum) {
+    openFirstAndEdit();
+    const QString before = store.workingCopyPath();
+    const QString name = GetParam().make(*this, dir);
+    for (const auto &answer : GetParam().passwordAnswers)
+        dialogs.passwordAnswers.push_back(answer);
+
+    EXPECT_FALSE(store.OpenAlbumFile(dir.path() + u'/', name, true));
+    EXPECT_EQ(dialogs.messageTexts(), GetParam().messages);
+    EXPECT_EQ(dialogs.passwordPrompts.size(), GetParam().passwordAnswers.size());
+    ASSERT_TRUE(store.connection().isOpen());
+    EXPECT_EQ(store.workingCopyPath(), before);
+    EXPECT_EQ(title(), u"Edited"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlbumStore, AlbumStoreBadOpen, ::testing::ValuesIn(BadOpens),
+                         [](const auto &param) { return std::string(param.param.name); });
+
+TEST_F(AlbumStoreTest, OpensAWorkingCopyHeldWhileOpen) {
+    for (const QString &folder : {dir.path(), dir.path() + u'/'}) {
+        ASSERT_TRUE(store.OpenAlbumFile(folder, u"first.pbk"_s, true));
+        const QString copy = store.workingCopyPath();
+        EXPECT_TRUE(copy.startsWith(files.getTempDir())) << copy.toStdString();
+        EXPECT_TRUE(copy.endsWith(u".PB!!!"_s));
+        EXPECT_TRUE(FileLock::isHeldByAnother(copy));
+        EXPECT_EQ(title(), u"First"_s);
+        EXPECT_EQ(AlbumStore::DataSourceOf(store.connection().connectionString()), copy);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.passwordPrompts.empty()) << "no edit password set";
+}
+
+TEST_F(AlbumStoreTest, PasswordPromptsRepeatUntilTheExactPassword) {
+    const struct {
+        QString stored;
+        std::vector<std::optional<QString>> answers;
+    } cases[] = {{hashAlbumPassword(u"Secret"_s), {u"secret"_s, u"Secret "_s, u"Secret"_s}},
+                 {u"plain"_s, {u"Plain"_s, u"plain"_s}}};
+    for (const auto &c : cases) {
+        edit(firstPath, u"update setting set Password=?"_s, {c.stored});
+        dialogs.passwordPrompts.clear();
+        for (const auto &answer : c.answers)
+            dialogs.passwordAnswers.push_back(answer);
+        EXPECT_TRUE(store.OpenAlbumFile(dir.path(), u"first.pbk"_s, true));
+        ASSERT_EQ(dialogs.passwordPrompts.size(), c.answers.size());
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            EXPECT_TRUE(dialogs.passwordPrompts[i].contains(u"(Edit Password)"_s));
+            EXPECT_EQ(dialogs.passwordPrompts[i].contains(u"Incorrect password !"_s), i > 0);
+        }
+    }
+}
+
+TEST_F(AlbumStoreTest, ThePlayerAsksForThePlayPasswordOnly) {
+    edit(firstPath, u"update setting set Password='edit', PlayPassword=?"_s,
+         {hashAlbumPassword(u"play"_s)});
+    dialogs.passwordAnswers.push_back(u"play"_s);
+    EXPECT_TRUE(store.OpenAlbum(firstPath, true));
+    ASSERT_EQ(dialogs.passwordPrompts.size(), 1u);
+    EXPECT_TRUE(dialogs.passwordPrompts[0].contains(u"(Play Password)"_s));
+    EXPECT_TRUE(store.OpenAlbum(firstPath, false));
+    EXPECT_EQ(dialogs.passwordPrompts.size(), 1u);
+}
+
+TEST_F(AlbumStoreTest, NewAlbumComesFromTheTemplateAndItsDialog) {
+    QTemporaryDir programDir;
+    makeAlbum(programDir, u"SysPic.Dll"_s);
+    for (DialogOutcome outcome : {DialogOutcome::Confirmed, DialogOutcome::Cancelled}) {
+        openFirstAndEdit();
+        bool dialogSawOpenAlbum = false;
+        store.setPropertyDialog([&](db::Connection &album) {
+            dialogSawOpenAlbum = album.isOpen();
+            return outcome;
+        });
+        EXPECT_EQ(store.NewAlbumFromTemplate(programDir.path()),
+                  outcome == DialogOutcome::Confirmed);
+        EXPECT_TRUE(dialogSawOpenAlbum);
+        EXPECT_TRUE(store.connection().isOpen()) << "the blank album stays open after a cancel";
+        EXPECT_EQ(title(), QString());
+    }
+    openFirstAndEdit();
+    QTemporaryDir empty;
+    EXPECT_FALSE(store.NewAlbumFromTemplate(empty.path()));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(u"SysPic.Dll"_s));
+    EXPECT_EQ(title(), u"Edited"_s);
+}
+
+TEST_F(AlbumStoreTest, SavingOverTheOpenedFileReplacesItWhole) {
+    openFirstAndEdit();
+    QStringList events;
+    QObject::connect(&store.connection(), &db::Connection::disconnected,
+                     [&] { events << u"disconnect"_s; });
+    QObject::connect(&store.connection(), &db::Connection::connectComplete,
+                     [&] { events << u"connect"_s; });
+
+    ASSERT_TRUE(store.SaveWorkingCopyTo(firstPath));
+    EXPECT_EQ(events, (QStringList{u"disconnect"_s, u"connect"_s}));
+    EXPECT_EQ(readFile(firstPath), readFile(store.workingCopyPath()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"first.pbk"_s})
+        << "no temporary file left beside it";
+    EXPECT_EQ(store.ReadAlbumSetting(firstPath, u"Title"_s), u"Edited"_s);
+    EXPECT_TRUE(store.connection().execute(u"update setting set Title='Later'"_s));
+}
+
+TEST_F(AlbumStoreTest, SavingWhereNothingCanBeWrittenKeepsEverything) {
+    openFirstAndEdit();
+    const QByteArray original = readFile(firstPath);
+    writeFile(dir, u"plainfile"_s, "not a folder");
+    for (const QString &target :
+         {dir.filePath(u"missing/album.pbk"_s), dir.filePath(u"plainfile/album.pbk"_s)}) {
+        dialogs.messages.clear();
+        EXPECT_FALSE(store.SaveWorkingCopyTo(target));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
+        EXPECT_TRUE(store.connection().isOpen());
+        EXPECT_EQ(title(), u"Edited"_s);
+    }
+    EXPECT_EQ(readFile(firstPath), original);
+}
+
+TEST_F(AlbumStoreTest, ReadsSettingsInPlace) {
+    const QString verifier = hashAlbumPassword(u"pw"_s);
+    edit(firstPath, u"update setting set Title='My Title', Password=?, PlayPassword='legacy'"_s,
+         {verifier});
+    const QString garbage = writeFile(dir, u"garbage.pbk"_s, "garbage");
+    const struct {
+        QString path;
+        QString column;
+        QString value;
+        QStringList messages;
+    } cases[] = {{firstPath, u"Title"_s, u"My Title"_s, {}},
+                 {firstPath, u"title"_s, u"My Title"_s, {}},
+                 {firstPath, u"Password"_s, verifier, {}},
+                 {firstPath, u"PlayPassword"_s, u"legacy"_s, {}},
+                 {firstPath, u"BackgroundColor"_s, QString(), {u"Error"_s}},
+                 {garbage, u"Title"_s, QString(), {}},
+                 {dir.filePath(u"none.pbk"_s), u"Title"_s, QString(), {}}};
+    for (const auto &c : cases) {
+        dialogs.messages.clear();
+        EXPECT_EQ(store.ReadAlbumSetting(c.path, c.column), c.value) << c.column.toStdString();
+        EXPECT_EQ(dialogs.messageTexts(), c.messages);
+    }
+    EXPECT_TRUE(checkAlbumPassword(store.ReadAlbumSetting(firstPath, u"Password"_s), u"pw"_s));
+    EXPECT_EQ(store.ReadAlbumSetting(makeAlbum(dir, u"blank.pbk"_s), u"Title"_s), QString());
+}
+
+TEST_F(AlbumStoreTest, ClearingWorkingFilesSparesHeldFiles) {
+    openFirstAndEdit();
+    const QString working = store.workingCopyPath();
+    const QString temp = files.getTempDir();
+    for (const QString &name :
+         {u"other.PB!!!"_s, u"held.PB!!!"_s, u"x.ldb"_s, u"w.PB!!!-journal"_s, u"keep.txt"_s})
+        QFile(temp + name).open(QIODevice::WriteOnly);
+    FileLock held(temp + u"held.PB!!!"_s);
+
+    store.ClearWorkingFiles();
+    EXPECT_FALSE(store.connection().isOpen());
+    QStringList left = QDir(temp).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{u"held.PB!!!"_s, u"keep.txt"_s}));
+    EXPECT_FALSE(QFile::exists(working));
+}
+
+} // namespace
