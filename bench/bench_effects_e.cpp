@@ -4,13 +4,13 @@
 //    measured in the same run and against the step's interval P;
 //  - BM_TransitionE: the whole transition with real pacing (SystemClock) and
 //    no display, against its nominal duration T x P.
+// The keys are left missing, so every family runs with its defaults.
 
 #include "Clock.h"
 #include "DragEffect.h"
 #include "MapEffectSettings.h"
 #include "MaskEffect.h"
 #include "MatrixEffect.h"
-#include "PictureEffect.h"
 #include "Random.h"
 #include "ScriptedDialogs.h"
 #include "ShutterEffect.h"
@@ -57,10 +57,6 @@ const std::vector<Family> &families() {
         {"Matrix", [] { return std::make_unique<MatrixEffect>(); }, {3.5 / 4}, 30, 20},
     };
     return all;
-}
-
-QString sectionOf(const Family &f) {
-    return QString::fromLatin1(f.name).section(QLatin1Char('-'), 0, 0);
 }
 
 // Photo-like noise, so no copy can take a shortcut on uniform pixels.
@@ -177,6 +173,9 @@ void BM_StepE(benchmark::State &state) {
     state.counters["wall/step_ms"] = wallMs / static_cast<double>(stepMs.size());
 }
 
+// The effect on boxes prepared as the framework prepares them, paced by the
+// system clock. The framework's own preparation and final copy are left out:
+// they are the same for every family.
 void BM_TransitionE(benchmark::State &state) {
     const Family &family = families()[static_cast<size_t>(state.range(0))];
     const QSize size = frameSize(state);
@@ -184,18 +183,16 @@ void BM_TransitionE(benchmark::State &state) {
     const double nominalMs = static_cast<double>(family.steps) * family.intervalMs;
     double tookMs = 0;
     for (auto _ : state) {
-        Surface scr = noisySurface(size, 2), tmp, tmp2, dest = noisySurface(size, 1);
+        Boxes boxes(size);
         MapEffectSettings settings;
-        settings.set(QStringLiteral("Effect"), QStringLiteral("EffectNumber"), QStringLiteral("1"));
-        settings.set(QStringLiteral("Effect"), QStringLiteral("Percent_1"), QStringLiteral("100"));
         SystemClock clock;
-        std::vector<double> draws = family.variantDraws;
-        draws.insert(draws.begin(), 0.0); // the framework's weighted draw
-        FixedRandom random(draws);
+        FixedRandom random(family.variantDraws);
         ScriptedDialogs dialogs;
         EffectContext context{settings, clock, random, dialogs};
+        auto effect = family.make();
+        EffectBoxes eb{boxes.scr, boxes.tmp, boxes.tmp2, boxes.dest};
         const auto t0 = Steady::now();
-        PictureEffect(true, scr, tmp, tmp2, dest, sectionOf(family), context);
+        effect->run(eb, context);
         const double s = Seconds(Steady::now() - t0).count();
         state.SetIterationTime(s);
         tookMs = s * 1e3;
