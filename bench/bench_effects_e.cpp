@@ -1,7 +1,8 @@
 // The Drag, Mask, Shutter and Matrix transitions at full-HD and 4K:
-//  - BM_StepE: the drawing time of each step of a whole transition run in
-//    virtual time (no pacing), mean and worst, against a memcpy of one frame
-//    measured in the same run and against the step's interval P;
+//  - BM_StepE: the drawing time (thread CPU) of each step of a whole
+//    transition run in virtual time (no pacing): mean, 95th percentile and
+//    worst, step 1 apart, against a memcpy of one frame measured in the same
+//    run and against the step's interval P;
 //  - BM_TransitionE: the whole transition with real pacing (SystemClock) and
 //    no display, against its nominal duration T x P.
 // The keys are left missing, so every family runs with its defaults.
