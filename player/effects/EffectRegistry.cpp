@@ -2,9 +2,12 @@
 
 #include "BlendEffect.h"
 #include "DragEffect.h"
+#include "LineTransformEffect.h"
 #include "MaskEffect.h"
 #include "MatrixEffect.h"
+#include "RndSquareEffect.h"
 #include "ShutterEffect.h"
+#include "WipeEffect.h"
 // Headers of the other transition families go here, one line each.
 
 namespace picbook {
@@ -23,12 +26,12 @@ std::vector<EffectRegistry::Entry> standardEntries() {
     return {
         {QStringLiteral("Blend"), make<BlendEffect>},
         {QStringLiteral("Drag"), make<DragEffect>},
-        {QStringLiteral("Wipe"), nullptr},
+        {QStringLiteral("Wipe"), make<WipeEffect>},
         {QStringLiteral("Mask"), make<MaskEffect>},
         {QStringLiteral("Shutter"), make<ShutterEffect>},
         {QStringLiteral("Matrix"), make<MatrixEffect>},
-        {QStringLiteral("RndSquare"), nullptr},
-        {QStringLiteral("LineTransform"), nullptr},
+        {QStringLiteral("RndSquare"), make<RndSquareEffect>},
+        {QStringLiteral("LineTransform"), make<LineTransformEffect>},
     };
 }
 

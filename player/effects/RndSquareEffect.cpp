@@ -88,6 +88,10 @@ void RndSquareEffect::run(EffectBoxes &boxes, EffectContext &context) {
     const std::vector<int> order = squareOrder(count, context.random);
     const int refreshEvery = squareRefreshInterval(count);
 
+    // One millisecond per square, kept on a running schedule: a plain 1 ms
+    // sleep overshoots by a tenth or more on a busy desktop, which over a
+    // thousand squares would stretch the transition noticeably.
+    const std::int64_t start = context.clock.tickCount();
     QRect unshown;
     for (int m = 1; m <= count; ++m) {
         const QRect r = squareRect(grid, order[static_cast<size_t>(m - 1)]);
@@ -98,7 +102,7 @@ void RndSquareEffect::run(EffectBoxes &boxes, EffectContext &context) {
             dest.refresh(unshown);
             unshown = QRect();
         }
-        context.clock.sleep(1);
+        pace(context.clock, start, m);
         context.processEvents();
     }
 }

@@ -34,8 +34,8 @@ struct SquareGrid {
 // until every cell of the grid is copied. Section "RndSquare": Nx ("RndSquare
 // Number_X(How many squares at horizontal)", default 40) and Ny (the same key
 // for Y, whose name lacks its closing parenthesis, default 30). One block
-// copy and a 1 ms sleep per square; the screen is refreshed about a hundred
-// times in all.
+// copy and 1 ms per square (square m ends no earlier than m ms after the
+// first began); the screen is refreshed about a hundred times in all.
 class RndSquareEffect final : public Effect {
 public:
     [[nodiscard]] QString name() const override { return QStringLiteral("RndSquare"); }

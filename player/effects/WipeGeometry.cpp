@@ -155,11 +155,11 @@ WipeBlits wipeStepDraws(int variant, int i, int steps, const WipeSizes &sizes) {
 }
 
 WipeBlits wipeStepChanges(int variant, int i, int steps, const WipeSizes &sizes) {
-    if (i <= 1)
-        return wipeStepDraws(variant, i, steps, sizes);
     WipeBlits out;
-    if (variant < 0 || variant >= kWipeFirstMasked || steps < 1)
+    if (variant < 0 || variant >= kWipeFirstMasked || steps < 1 || i < 1)
         return out;
+    // At i - 1 = 0 every shape is empty, or (for the old box shrinking over
+    // the new slide) the whole picture: the frame is the old slide throughout.
     const WipeFrame before = frameAt(variant, i - 1, steps, sizes);
     const WipeFrame now = frameAt(variant, i, steps, sizes);
     if (now.hasBase) {

@@ -49,9 +49,11 @@ struct WipeBlits {
 // the variant draws them: whole-picture copies first, then the shapes.
 [[nodiscard]] WipeBlits wipeStepDraws(int variant, int i, int steps, const WipeSizes &sizes);
 
-// The copies that turn the frame of step i - 1 into the frame of step i
-// (for i = 1 the draws of step 1): only the pixels that change. Applying the
-// changes of steps 1..i gives the same screen as the draws of step i.
+// The copies that turn the frame of step i - 1 into the frame of step i: only
+// the pixels that change. Before step 1 the screen and the old slide's copy
+// both show the old slide, as the framework hands them over; from there,
+// applying the changes of steps 1..i gives the same screen as the draws of
+// step i.
 [[nodiscard]] WipeBlits wipeStepChanges(int variant, int i, int steps, const WipeSizes &sizes);
 
 // The parts of a outside b: at most four rectangles (bands above and below,
