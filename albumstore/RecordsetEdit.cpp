@@ -89,8 +89,15 @@ bool Recordset::storeRowForBlob(QString *error) {
         }
     }
     Row *row = currentRow();
-    if (row->rowid < 0 && !insertRow(*m_connection, m_plan, row, &why))
-        return fail(error, why);
+    if (row->rowid < 0) {
+        if (!insertRow(*m_connection, m_plan, row, &why))
+            return fail(error, why);
+        // The values set so far are stored now. Leaving them marked would make
+        // Update rewrite the record, and SQLite rebuilds a record with every
+        // byte of its blob in memory.
+        for (Cell &cell : row->cells)
+            cell.changed = false;
+    }
     return true;
 }
 

@@ -44,10 +44,22 @@ bool importOne(const QString &path, db::Recordset &adder, db::Connection &connec
         *error = QStringLiteral("The album has no picture column.");
         return false;
     }
+    // The other columns are set before the bytes go in: the row is then
+    // complete when the blob is written in place, and saving it needs no
+    // rewrite of the record, which would pull the whole photo into memory.
+    const QDate date = kit.getFileDate(path);
+    if (!adder.SetValue(QStringLiteral("pic_FileSize"), expectedBytes, error) ||
+        !adder.SetValue(QStringLiteral("pic_Size"), GetPictureSize(path, dialogs), error) ||
+        !adder.SetValue(QStringLiteral("Pic_Title"), name, error) ||
+        !adder.SetValue(QStringLiteral("pic_FileName"), name, error) ||
+        !adder.SetValue(QStringLiteral("pic_Date"), date, error))
+        return false;
     if (const snapkit::SnapkitError e = kit.FileToBlob(*binary, path, 8192); e) {
         *error = e.description;
         return false;
     }
+    // pic_FileSize holds the stored length; it was set from the file's length,
+    // so the two have to agree.
     const qint64 stored = binary->ActualSize();
     if (stored != expectedBytes) {
         *error = QStringLiteral("%1 could not be read completely (%2 of %3 bytes).")
@@ -56,12 +68,7 @@ bool importOne(const QString &path, db::Recordset &adder, db::Connection &connec
                      .arg(expectedBytes);
         return false;
     }
-    const QDate date = kit.getFileDate(path);
-    if (!adder.SetValue(QStringLiteral("pic_FileSize"), stored, error) ||
-        !adder.SetValue(QStringLiteral("pic_Size"), GetPictureSize(path, dialogs), error) ||
-        !adder.SetValue(QStringLiteral("Pic_Title"), name, error) ||
-        !adder.SetValue(QStringLiteral("pic_FileName"), name, error) ||
-        !adder.SetValue(QStringLiteral("pic_Date"), date, error) || !adder.Update(error))
+    if (!adder.Update(error))
         return false;
 
     const auto id =
