@@ -7,11 +7,11 @@
 //    (SystemClock) and no display, against its nominal duration.
 
 #include "Clock.h"
+#include "Dialogs.h"
 #include "LineTransformEffect.h"
 #include "MapEffectSettings.h"
 #include "Random.h"
 #include "RndSquareEffect.h"
-#include "ScriptedDialogs.h"
 #include "Surface.h"
 #include "WipeEffect.h"
 
@@ -84,6 +84,25 @@ Surface noisySurface(QSize size, unsigned seed) {
     return s;
 }
 
+// No effect here fails; a failure would only need to be swallowed.
+class QuietDialogs final : public Dialogs {
+public:
+    MsgResult message(const MessageRequest &request) override { return request.defaultButton; }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override {
+        return std::nullopt;
+    }
+    std::optional<QString> password(const QString &, const QString &) override {
+        return std::nullopt;
+    }
+    QStringList openFiles(const FileDialogRequest &) override { return {}; }
+    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseDirectory(const QString &, const QString &) override {
+        return std::nullopt;
+    }
+    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(const QFont &) override { return std::nullopt; }
+};
+
 // The boxes of a transition as the framework hands them to an effect.
 struct Boxes {
     explicit Boxes(QSize size)
@@ -91,6 +110,10 @@ struct Boxes {
         scr.keepImageAsPicture();
         tmp.setPicture(dest.image());
         tmp2.setPicture(dest.image());
+        // The pictures still share the screen's pixels; from the second
+        // transition on the scratch boxes keep buffers of their own. Detach
+        // here so the first step is not charged with a whole-frame copy.
+        (void)dest.imageRef().bits();
     }
     Surface scr, tmp, tmp2, dest;
     EffectBoxes refs{scr, tmp, tmp2, dest};
@@ -125,7 +148,7 @@ std::vector<double> stepTimes(int family, int variant, QSize size) {
     MapEffectSettings settings;
     VirtualClock clock;
     FixedRandom random({(variant + 0.5) / kFamilies[family].variants});
-    ScriptedDialogs dialogs;
+    QuietDialogs dialogs;
     EffectContext context{settings, clock, random, dialogs};
     std::vector<double> times;
     auto last = Steady::now();
@@ -183,7 +206,7 @@ void BM_TransitionF(benchmark::State &state) {
         MapEffectSettings settings;
         SystemClock clock;
         FixedRandom random({(w.variant + 0.5) / f.variants});
-        ScriptedDialogs dialogs;
+        QuietDialogs dialogs;
         EffectContext context{settings, clock, random, dialogs};
         const auto begin = Steady::now();
         makeEffect(w.family)->run(b.refs, context);
