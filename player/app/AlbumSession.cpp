@@ -170,7 +170,8 @@ bool AlbumSession::VerifyPlayPassword(db::Connection &connection) {
         prompt->setMode(QStringLiteral("(Play Password)"));
         prompt->showModal();
         prompt->setIncorrectVisible(true);
-        cancelled = prompt->cancelMode();
+        // An exit request (a signal while the dialog is up) ends the check too.
+        cancelled = prompt->cancelMode() || m_state.bolExit;
         if (cancelled || playPasswordMatches(verifier, prompt->inputPassword()))
             break;
     }

@@ -10,6 +10,7 @@
 #include <Random.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QIcon>
 
@@ -56,6 +57,12 @@ int main(int argc, char *argv[]) {
     owner = &window;
     dialogs.setParent(&window);
     player.setWindow(&window);
-    TerminationSignals signalsToExit([&player] { player.engine().RequestExit(); });
+    TerminationSignals signalsToExit([&player] {
+        player.engine().RequestExit();
+        // A dialog that is up (password, open file) must not hold the exit.
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+    });
     return player.Main(commandLine);
 }
