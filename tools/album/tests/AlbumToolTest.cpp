@@ -1,0 +1,139 @@
+// The command-line album tool as a user runs it: a real process on real files.
+#include <AlbumDatabasePassword.h>
+#include <AlbumPassword.h>
+#include <Connection.h>
+#include <ConnectionString.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class AlbumToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env = QProcessEnvironment::systemEnvironment();
+        // The tool and this test read the same hermetic settings.
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+            env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
+            qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
+        }
+        env.insert(QStringLiteral("PICBOOK_REGISTRY"), home.filePath(QStringLiteral("reg.ini")));
+        for (int i = 0; i < 3; ++i) {
+            QImage image(60 + i, 40, QImage::Format_RGB32);
+            image.fill(qRgb(50 * i, 100, 200));
+            const QString path = home.filePath(QStringLiteral("photo%1.png").arg(i));
+            ASSERT_TRUE(image.save(path));
+            photos << path;
+        }
+        album = home.filePath(QStringLiteral("album.pbk"));
+    }
+
+    ToolRun run(const QStringList &args, const QByteArray &input = {}) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PICBOOK_ALBUM_TOOL), args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    static QByteArray digest(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment env;
+    QStringList photos;
+    QString album;
+};
+
+TEST_F(AlbumToolTest, MakesFillsListsAndExportsAnAlbum) {
+    ASSERT_EQ(
+        run({QStringLiteral("new"), album, QStringLiteral("--title"), QStringLiteral("Trip")}).code,
+        0);
+    const ToolRun imported = run(QStringList{QStringLiteral("import"), album} + photos);
+    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
+
+    const ToolRun listed = run({QStringLiteral("list"), album});
+    EXPECT_EQ(listed.code, 0);
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("Title: Trip")));
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("2. photo2.png")));
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("61 X 40")));
+
+    const QString out = home.filePath(QStringLiteral("out"));
+    EXPECT_EQ(run({QStringLiteral("export"), album, out}).code, 0);
+    for (const QString &photo : photos)
+        EXPECT_EQ(digest(out + QLatin1Char('/') + QFileInfo(photo).fileName()), digest(photo));
+    // Nothing of the tool's working copies stays behind.
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("XDG_RUNTIME_DIR/picbook")))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .isEmpty());
+}
+
+TEST_F(AlbumToolTest, FailuresLeaveTheUsersFilesAlone) {
+    ASSERT_EQ(run({QStringLiteral("new"), album}).code, 0);
+    const QByteArray before = digest(album);
+
+    // new never replaces an existing file.
+    EXPECT_EQ(run({QStringLiteral("new"), album}).code, 1);
+    EXPECT_EQ(digest(album), before);
+
+    // A missing picture stops the import there; the ones before it are saved.
+    const ToolRun partial = run({QStringLiteral("import"), album, photos[0],
+                                 home.filePath(QStringLiteral("missing.jpg")), photos[1]});
+    EXPECT_EQ(partial.code, 1);
+    EXPECT_TRUE(partial.err.contains(QStringLiteral("File not found")));
+    EXPECT_TRUE(partial.out.contains(QStringLiteral("Imported 1 of 3")));
+    EXPECT_TRUE(run({QStringLiteral("list"), album}).out.contains(QStringLiteral("0. photo0.png")));
+
+    // Random bytes named .pbk.
+    const QString bad = home.filePath(QStringLiteral("bad.pbk"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, '\x5a'));
+    f.close();
+    const ToolRun garbage = run({QStringLiteral("import"), bad, photos[0]});
+    EXPECT_EQ(garbage.code, 1);
+    EXPECT_TRUE(garbage.err.contains(QStringLiteral("Error File Format!")));
+    EXPECT_EQ(QFileInfo(bad).size(), 4096);
+
+    EXPECT_EQ(run({QStringLiteral("frob")}).code, 2);
+    EXPECT_EQ(run({}).code, 2);
+    EXPECT_EQ(run({QStringLiteral("--help")}).code, 0);
+}
+
+TEST_F(AlbumToolTest, EditAndPlayPasswordsAreAsked) {
+    ASSERT_EQ(run({QStringLiteral("new"), album}).code, 0);
+    {
+        picbook::db::Connection cn;
+        ASSERT_TRUE(
+            cn.open(picbook::db::albumConnectionString(album, picbook::albumDatabasePassword())));
+        ASSERT_TRUE(cn.execute(QStringLiteral("update setting set Password=?, PlayPassword=?"),
+                               {picbook::hashAlbumPassword(QStringLiteral("Edit")),
+                                picbook::hashAlbumPassword(QStringLiteral("Play"))}));
+    }
+    const QByteArray before = digest(album);
+    EXPECT_EQ(run({QStringLiteral("import"), album, photos[0]}, "edit\nEDIT\n").code, 1);
+    EXPECT_EQ(digest(album), before);
+    EXPECT_EQ(run({QStringLiteral("import"), album, photos[0]}, "wrong\nEdit\n").code, 0);
+    EXPECT_EQ(run({QStringLiteral("list"), album}, "Edit\n").code, 1);
+    EXPECT_EQ(run({QStringLiteral("list"), album}, "Play\n").code, 0);
+}
+
+} // namespace
