@@ -26,8 +26,10 @@ constexpr std::int64_t kPassPauseMs = 500;
 // A million lines already cut a 4K picture far below one pixel; more would
 // only exhaust memory for the edge tables.
 constexpr long long kMaxLines = 1LL << 20;
-// Rows of picture copied for all columns before moving further down.
-constexpr int kColumnBand = 32;
+// Rows of picture copied for all columns before moving further down: few
+// enough that the band's rows of both pictures stay in the first-level cache
+// (rows a whole number of pages apart or nearly so compete for its sets).
+constexpr int kColumnBand = 8;
 const QString kSubscriptOutOfRange = QStringLiteral("Subscript out of range");
 const QString kOutOfMemory = QStringLiteral("Out of memory");
 

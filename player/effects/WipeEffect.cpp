@@ -70,7 +70,7 @@ void WipeEffect::run(EffectBoxes &boxes, EffectContext &context) {
             }
             changed = blits.bounds();
         }
-        dest.refresh(changed);
+        dest.refresh(changed & dest.image().rect());
         context.clock.sleep(1);
         context.processEvents();
         pace(context.clock, start, *interval);
