@@ -18,7 +18,9 @@ struct Cell;
 // the file: AppendChunk writes in place into space reserved once (see
 // ExpectAppend), GetChunk reads in place, so memory does not grow with the
 // size of the value. A row being added is inserted at its first AppendChunk
-// (inside a savepoint, undone if the addition is dropped).
+// (inside a savepoint, undone if the addition is dropped) with the values set
+// so far. Set a row's other columns before its blob: changing them afterwards
+// makes Update rewrite the record, and SQLite builds a record whole in memory.
 // Valid while its recordset stays open.
 class ALBUMSTORE_EXPORT Field final : public snapkit::BlobField {
 public:

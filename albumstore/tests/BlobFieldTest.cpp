@@ -4,6 +4,7 @@
 #include <Connection.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <clsFileAndRegProcess.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -106,6 +107,22 @@ TEST_F(AlbumBlobField, OnlyLongBinaryColumnsTakeChunks) {
         QString error;
         EXPECT_FALSE(field->AppendChunk(QByteArray("x"), &error)) << name;
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST_F(AlbumBlobField, FilesTravelThroughTheFieldWithTheComponentTransfer) {
+    snapkit::clsFileAndRegProcess kit;
+    for (const int size : {0, 8193}) {
+        const QString source = writeFile(dir, QStringLiteral("in.bin"), bytes(0, size));
+        const QString target = writeFile(dir, QStringLiteral("out.bin"), QByteArray(20000, 'o'));
+        Recordset rs;
+        ASSERT_TRUE(openAdding(rs));
+        ASSERT_TRUE(rs.AddNew());
+        EXPECT_FALSE(kit.FileToBlob(*rs.Fields(QStringLiteral("pictureBinary")), source));
+        EXPECT_EQ(kit.FileToBlob(*rs.Fields(QStringLiteral("pic_Title")), source).number, 1001);
+        ASSERT_TRUE(rs.Update());
+        EXPECT_FALSE(kit.BlobToFile(*rs.Fields(QStringLiteral("pictureBinary")), target));
+        EXPECT_EQ(readFile(target), bytes(0, size)) << size;
     }
 }
 
