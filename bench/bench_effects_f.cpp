@@ -121,13 +121,13 @@ struct Boxes {
 
 // The variants whose steps cost most (from BM_StepF): Wipe's iris closing
 // (its first step mixes the whole picture) and clock; LineTransform's combined
-// slide (every line moves every step) and its sweep.
+// column slide (every column moves every step) and its sweep.
 struct Worst {
     int family;
     int variant;
 };
 const Worst kWorst[] = {{Wipe, 19},     {Wipe, 20},          {Wipe, 8},
-                        {RndSquare, 0}, {LineTransform, 14}, {LineTransform, 0}};
+                        {RndSquare, 0}, {LineTransform, 19}, {LineTransform, 0}};
 
 void BM_MemcpyFrameF(benchmark::State &state) {
     const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
