@@ -20,13 +20,12 @@ TEST(EffectRegistry, TheStandardTableKnowsExactlyTheEightFamilies) {
                                QStringLiteral("Shutter"),   QStringLiteral("Matrix"),
                                QStringLiteral("RndSquare"), QStringLiteral("LineTransform")};
     const auto &registry = EffectRegistry::standard();
-    for (const QString &name : registry.names()) {
-        EXPECT_TRUE(eight.contains(name)) << name.toStdString();
+    EXPECT_EQ(registry.names(), eight);
+    for (const QString &name : eight) {
         const auto effect = registry.create(name);
-        ASSERT_TRUE(effect);
+        ASSERT_TRUE(effect) << name.toStdString();
         EXPECT_EQ(effect->name(), name);
     }
-    EXPECT_TRUE(registry.names().contains(QStringLiteral("Blend")));
     EXPECT_TRUE(registry.create(QStringLiteral("blend"))); // routine names ignore case
     for (const char *other : {"", "Fade", "Effect_Blend", "Blend "})
         EXPECT_FALSE(registry.create(QString::fromLatin1(other))) << other;
