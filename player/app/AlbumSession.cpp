@@ -4,13 +4,14 @@
 #include "PlayerState.h"
 #include "SequenceList.h"
 
+#include <AlbumPassword.h>
+#include <AlbumStore.h>
 #include <Connection.h>
 #include <ConnectionString.h>
 #include <Dialogs.h>
 #include <Recordset.h>
 #include <TempDir.h>
 #include <clsFileAndRegProcess.h>
-#include <sodium.h>
 
 #include <QFile>
 
@@ -60,20 +61,6 @@ bool copyInto(const QString &source, int fd) {
         if (!writeAll(fd, buffer.constData(), n))
             return false;
     }
-}
-
-// Play passwords are stored as argon2id verifiers; an older album may still
-// hold the password itself, which is compared as it stands (case-sensitive).
-bool playPasswordMatches(const QString &stored, const QString &typed) {
-    if (stored.startsWith(QStringLiteral("$argon2"))) {
-        if (sodium_init() < 0)
-            return false;
-        const QByteArray verifier = stored.toUtf8();
-        const QByteArray password = typed.toUtf8();
-        return crypto_pwhash_str_verify(verifier.constData(), password.constData(),
-                                        std::size_t(password.size())) == 0;
-    }
-    return stored == typed;
 }
 
 } // namespace
@@ -172,7 +159,7 @@ bool AlbumSession::VerifyPlayPassword(db::Connection &connection) {
         prompt->setIncorrectVisible(true);
         // An exit request (a signal while the dialog is up) ends the check too.
         cancelled = prompt->cancelMode() || m_state.bolExit;
-        if (cancelled || playPasswordMatches(verifier, prompt->inputPassword()))
+        if (cancelled || checkAlbumPassword(verifier, prompt->inputPassword()))
             break;
     }
     return !cancelled;
@@ -208,20 +195,12 @@ void AlbumSession::FillSequenceList() {
 }
 
 QString AlbumSession::ReadAlbumSetting(const QString &path, const QString &column) {
-    const QStringList known = {QStringLiteral("Password"), QStringLiteral("Title"),
-                               QStringLiteral("PlayPassword")};
-    db::Connection connection;
-    if (!connection.open(db::albumConnectionString(path, m_databasePassword)))
-        return {};
-    db::Recordset setting;
-    if (!setting.Open(QStringLiteral("select * from Setting "), connection) || setting.Eof())
-        return {};
-    if (!known.contains(column)) {
-        m_dialogs.message({kError, QString(), MsgButtons::Ok, MsgIcon::None, MsgResult::Ok});
-        return {};
-    }
-    const QVariant value = setting.Value(column);
-    return value.isNull() ? QString() : value.toString();
+    // The album store reads the file in place; made on first use, when the
+    // settings store knows the product key.
+    if (!m_store)
+        m_store = std::make_unique<AlbumStore>(m_component, m_dialogs);
+    m_store->setDatabasePassword(m_databasePassword);
+    return m_store->ReadAlbumSetting(path, column);
 }
 
 void AlbumSession::ClearTempFiles(const QString &tempDir) {

@@ -13,6 +13,7 @@ class clsFileAndRegProcess;
 }
 
 namespace picbook {
+class AlbumStore;
 class Dialogs;
 namespace db {
 class Connection;
@@ -75,6 +76,7 @@ private:
     QString m_databasePassword;
     std::unique_ptr<db::Connection> m_cnAlbum;
     std::vector<FileLock> m_workingCopies;
+    std::unique_ptr<AlbumStore> m_store;
 };
 
 } // namespace picbook::player

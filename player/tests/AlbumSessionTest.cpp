@@ -4,6 +4,7 @@
 #include "ScriptedPasswordPrompt.h"
 #include "SequenceModel.h"
 
+#include <AlbumPassword.h>
 #include <Connection.h>
 #include <ScriptedDialogs.h>
 #include <clsFileAndRegProcess.h>
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 using namespace picbook;
 using namespace picbook::player;
@@ -146,15 +146,9 @@ class PlayPassword : public AlbumSessionTest, public ::testing::WithParamInterfa
 
 TEST_P(PlayPassword, AsksUntilRightOrCancelled) {
     const auto &c = GetParam();
-    QString stored = QStringLiteral("Secret");
-    if (c.storedAsVerifier) {
-        ASSERT_GE(sodium_init(), 0);
-        char verifier[crypto_pwhash_STRBYTES];
-        ASSERT_EQ(crypto_pwhash_str(verifier, "Secret", 6, crypto_pwhash_OPSLIMIT_MIN,
-                                    crypto_pwhash_MEMLIMIT_MIN),
-                  0);
-        stored = QString::fromLatin1(verifier);
-    }
+    const QString stored =
+        c.storedAsVerifier ? hashAlbumPassword(QStringLiteral("Secret")) : QStringLiteral("Secret");
+    ASSERT_FALSE(stored.isEmpty());
     const QString path = makeAlbum(QStringLiteral("locked.pbk"), 1, stored);
     script->assign(c.answers.begin(), c.answers.end());
 
