@@ -97,7 +97,7 @@ struct KeyCase {
     const char *command; // "" when the key does nothing
 };
 
-class KeyboardCommands : public PlayerWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+class KeyboardCommands : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyboardCommands, MapToTheButtons) {
     EXPECT_EQ(commandForKey(GetParam().key), QString::fromLatin1(GetParam().command));
@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{Qt::Key_PageUp, "back"}, KeyCase{Qt::Key_Right, "forward"},
                       KeyCase{Qt::Key_PageDown, "forward"}, KeyCase{Qt::Key_Home, "firstpicture"},
                       KeyCase{Qt::Key_End, "lastpicture"}, KeyCase{Qt::Key_Space, "autoplay"},
-                      KeyCase{Qt::Key_A, ""}));
+                      KeyCase{Qt::Key_A, ""}),
+    [](const auto &tc) { return "Key" + std::to_string(tc.param.key); });
 
 TEST_F(PlayerWindowTest, KeysRunCommandsOnlyWhileTheToolBarIsEnabled) {
     window.setToolbarEnabled(false);
