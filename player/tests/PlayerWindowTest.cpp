@@ -73,6 +73,16 @@ TEST_F(PlayerWindowTest, TogglesStartAsLoadedAndFollowTheirCommands) {
               QStringLiteral("0"));
 }
 
+TEST_F(PlayerWindowTest, StartPictureIsShownFittedUntilTheFirstSlide) {
+    // Any picture format will do behind the classic name.
+    ASSERT_TRUE(solidImage({200, 100}, 0xFFFF0000u)
+                    .save(player.appSetupPath() + QStringLiteral("cover2.gif"), "PNG"));
+    player.windowLoaded(QSize(800, 600));
+    const QImage &screen = player.surfaces().picView.image();
+    EXPECT_EQ(paintedBox(screen, colorToRgb(PlayerSurfaces::kInitialViewColor)),
+              QRect(300, 250, 200, 100));
+}
+
 TEST_F(PlayerWindowTest, CancellingTheOpenDialogChangesNothing) {
     click("open");
     EXPECT_TRUE(player.state().strAlbumFile.isEmpty());
