@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -14,6 +16,12 @@ public:
         qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", m_home.filePath(QStringLiteral("runtime")).toUtf8());
         qputenv("PICBOOK_REGISTRY", m_home.filePath(QStringLiteral("registry.ini")).toUtf8());
+        // A runtime directory that does not exist makes the programs fall back
+        // to the shared /tmp folder, where parallel tests would meet.
+        QDir(m_home.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
     }
     [[nodiscard]] QString path(const QString &name) const { return m_home.filePath(name); }
 

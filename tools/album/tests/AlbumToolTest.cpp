@@ -28,7 +28,12 @@ protected:
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
             env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
             qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
+            // Missing, the runtime folder would fall back to the shared /tmp.
+            QDir(home.path()).mkpath(QString::fromLatin1(name));
         }
+        QFile::setPermissions(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
         env.insert(QStringLiteral("PICBOOK_REGISTRY"), home.filePath(QStringLiteral("reg.ini")));
         for (int i = 0; i < 3; ++i) {
             QImage image(60 + i, 40, QImage::Format_RGB32);
