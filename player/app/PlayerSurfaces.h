@@ -12,9 +12,16 @@ namespace picbook::player {
 struct PlayerSurfaces {
     // The screen's colour until the first album colour is applied.
     static constexpr quint32 kInitialViewColor = 0x00400040u;
+    // Overlays that leave their colour and font unset (every imported
+    // picture's three) take these. White at a size meant for a screen across
+    // the room keeps them readable on the default black album background.
+    static constexpr quint32 kInitialTextColor = 0x00FFFFFFu;
+    static constexpr double kInitialTextPoints = 16.0;
 
     PlayerSurfaces() {
         picView.setBackColor(kInitialViewColor);
+        picProcess.setForeColor(kInitialTextColor);
+        picProcess.fontRef().setPointSizeF(kInitialTextPoints);
         for (Surface *hidden : {&picLoadNew, &picProcess, &picTmp, &picTmp2})
             hidden->setVisible(false);
     }

@@ -125,6 +125,10 @@ void frmShowcaster::showWindow() {
         m_player.windowLoaded(screen ? screen->size() : QSize(1024, 768));
         refreshToggles();
     }
+    // Without a window manager the full-screen request alone leaves the window
+    // at its default size, so it is placed over the whole screen first.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
     showFullScreen();
 }
 
