@@ -74,6 +74,25 @@ bool copyFileToDescriptor(const QString &source, int fd, QString *error) {
             *error = QStringLiteral("%1: %2").arg(source, systemMessage(EISDIR));
         return false;
     }
+    // The kernel copies between the files itself (as cp does), without the
+    // bytes passing through this process; where it cannot (another kind of
+    // file system, an old kernel), the plain read/write loop below does.
+    off_t copied = 0;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in.get(), nullptr, fd, nullptr, CopyBuffer * 64, 0);
+        if (n > 0) {
+            copied += n;
+            continue;
+        }
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                            errno == EOPNOTSUPP || errno == EBADF))
+            break;
+        return failErrno(error, QString());
+    }
     QByteArray buffer(qsizetype(CopyBuffer), Qt::Uninitialized);
     for (;;) {
         const ssize_t n = ::read(in.get(), buffer.data(), CopyBuffer);

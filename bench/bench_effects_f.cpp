@@ -7,9 +7,9 @@
 //    (SystemClock) and no display, against its nominal duration.
 
 #include "Clock.h"
-#include "Dialogs.h"
 #include "LineTransformEffect.h"
 #include "MapEffectSettings.h"
+#include "QuietDialogs.h"
 #include "Random.h"
 #include "RndSquareEffect.h"
 #include "Surface.h"
@@ -83,25 +83,6 @@ Surface noisySurface(QSize size, unsigned seed) {
     }
     return s;
 }
-
-// No effect here fails; a failure would only need to be swallowed.
-class QuietDialogs final : public Dialogs {
-public:
-    MsgResult message(const MessageRequest &request) override { return request.defaultButton; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    std::optional<QString> password(const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    QStringList openFiles(const FileDialogRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseDirectory(const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
-    std::optional<QFont> chooseFont(const QFont &) override { return std::nullopt; }
-};
 
 // The boxes of a transition as the framework hands them to an effect.
 struct Boxes {

@@ -9,11 +9,11 @@
 
 #include <AlbumSession.h>
 #include <Clock.h>
-#include <Dialogs.h>
 #include <EventPump.h>
 #include <PlayerHost.h>
 #include <PlayerState.h>
 #include <PlayerSurfaces.h>
+#include <QuietDialogs.h>
 #include <Random.h>
 #include <SequenceModel.h>
 #include <ShowControls.h>
@@ -44,25 +44,6 @@ public:
 
 private:
     VirtualClock &m_clock;
-};
-
-// Nothing asks anything during the run.
-class SilentDialogs final : public Dialogs {
-public:
-    MsgResult message(const MessageRequest &r) override { return r.defaultButton; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    std::optional<QString> password(const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    QStringList openFiles(const FileDialogRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseDirectory(const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
-    std::optional<QFont> chooseFont(const QFont &) override { return std::nullopt; }
 };
 
 // Peak resident set size in MiB since the last reset.
@@ -113,7 +94,7 @@ void BM_EnginePeakMemory(benchmark::State &state) {
         VirtualClock clock;
         SeededRandom random(1);
         VirtualPump pump(clock);
-        SilentDialogs dialogs;
+        QuietDialogs dialogs;
         PlayerState playerState;
         ShowControls controls;
         controls.bolEffect = false;

@@ -41,10 +41,6 @@ MsgResult TerminalDialogs::message(const MessageRequest &request) {
     return request.defaultButton;
 }
 
-std::optional<QString> TerminalDialogs::input(const QString &, const QString &, const QString &) {
-    return std::nullopt;
-}
-
 std::optional<QString> TerminalDialogs::password(const QString &title, const QString &prompt) {
     // A script that pipes a wrong password must not loop for ever.
     if (++m_passwordAttempts > 3)

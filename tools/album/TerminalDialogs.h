@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Dialogs.h>
+#include <QuietDialogs.h>
 
 namespace picbook {
 
@@ -8,19 +8,10 @@ namespace picbook {
 // password is read from the terminal without echo (or as one line from
 // standard input when there is no terminal), and every other dialog counts as
 // cancelled.
-class TerminalDialogs final : public Dialogs {
+class TerminalDialogs final : public QuietDialogs {
 public:
     MsgResult message(const MessageRequest &request) override;
-    std::optional<QString> input(const QString &prompt, const QString &title,
-                                 const QString &defaultText) override;
     std::optional<QString> password(const QString &title, const QString &prompt) override;
-    QStringList openFiles(const FileDialogRequest &) override { return {}; }
-    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseDirectory(const QString &, const QString &) override {
-        return std::nullopt;
-    }
-    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
-    std::optional<QFont> chooseFont(const QFont &) override { return std::nullopt; }
 
     // Messages shown so far (the tool decides its exit code from them).
     [[nodiscard]] int messageCount() const { return m_messages; }
