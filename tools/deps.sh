@@ -7,7 +7,6 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6
   libgl-dev libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-mixer-dev
   adwaita-icon-theme
 )
 missing=()
