@@ -1,6 +1,7 @@
 // One step of the Blend transition at full-HD and 4K, against a plain memcpy
 // of the same frame measured in the same run.
 
+#include "BenchSurfaces.h"
 #include "BlendEffect.h"
 #include "Surface.h"
 
@@ -13,23 +14,12 @@
 
 namespace {
 
+using picbook::bench::noisySurface;
+
 using namespace picbook;
 
 QSize frameSize(const benchmark::State &state) {
     return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-}
-
-// Photo-like noise, so no step can take a shortcut on uniform pixels.
-Surface noisySurface(QSize size, unsigned seed) {
-    Surface s(size);
-    std::mt19937 gen(seed);
-    QImage &img = s.imageRef();
-    for (int y = 0; y < size.height(); ++y) {
-        auto *row = reinterpret_cast<quint32 *>(img.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = 0xFF000000u | (gen() & 0x00FFFFFFu);
-    }
-    return s;
 }
 
 // The old slide on the screen (kept as its picture) and the new slide.

@@ -7,6 +7,7 @@
 //    no display, against its nominal duration T x P.
 // The keys are left missing, so every family runs with its defaults.
 
+#include "BenchSurfaces.h"
 #include "Clock.h"
 #include "DragEffect.h"
 #include "MapEffectSettings.h"
@@ -29,6 +30,8 @@
 #include <vector>
 
 namespace {
+
+using picbook::bench::noisySurface;
 
 using namespace picbook;
 using Seconds = std::chrono::duration<double>;
@@ -58,19 +61,6 @@ const std::vector<Family> &families() {
         {"Matrix", [] { return std::make_unique<MatrixEffect>(); }, {3.5 / 4}, 30, 20},
     };
     return all;
-}
-
-// Photo-like noise, so no copy can take a shortcut on uniform pixels.
-Surface noisySurface(QSize size, unsigned seed) {
-    Surface s(size);
-    std::mt19937 gen(seed);
-    QImage &img = s.imageRef();
-    for (int y = 0; y < size.height(); ++y) {
-        auto *row = reinterpret_cast<quint32 *>(img.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = 0xFF000000u | (gen() & 0x00FFFFFFu);
-    }
-    return s;
 }
 
 // The boxes of a transition as the framework hands them to an effect.

@@ -6,6 +6,7 @@
 //  - BM_TransitionF: the costliest variant of each family with real pacing
 //    (SystemClock) and no display, against its nominal duration.
 
+#include "BenchSurfaces.h"
 #include "Clock.h"
 #include "LineTransformEffect.h"
 #include "MapEffectSettings.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using picbook::bench::noisySurface;
 
 using namespace picbook;
 using Steady = std::chrono::steady_clock;
@@ -69,19 +72,6 @@ double nominalMs(int family, int variant) {
             return (variant < 4 ? 100 : 80) * 21.0 + 500;
         return variant == 14 || variant == 19 ? 100 * 21.0 : 200 * 21.0 + 500;
     }
-}
-
-// Photo-like noise, so no copy can take a shortcut on uniform pixels.
-Surface noisySurface(QSize size, unsigned seed) {
-    Surface s(size);
-    std::mt19937 gen(seed);
-    QImage &img = s.imageRef();
-    for (int y = 0; y < size.height(); ++y) {
-        auto *row = reinterpret_cast<quint32 *>(img.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = 0xFF000000u | (gen() & 0x00FFFFFFu);
-    }
-    return s;
 }
 
 // The boxes of a transition as the framework hands them to an effect.

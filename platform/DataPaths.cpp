@@ -14,7 +14,7 @@ QString homeDir() {
     return home.isEmpty() ? QDir::homePath() : QDir::cleanPath(home);
 }
 
-// The base directory specification says relative values are to be ignored.
+// XDG base directories must be absolute paths; a relative value is ignored.
 QString xdgDir(const char *variable, const QString &fallback) {
     const QString value = qEnvironmentVariable(variable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
