@@ -12,17 +12,6 @@ namespace picbook {
 
 namespace {
 
-constexpr std::array<DragDirection, 8> kDirections{{
-    {1, 0},
-    {1, -1},
-    {0, -1},
-    {-1, -1},
-    {-1, 0},
-    {-1, 1},
-    {0, 1},
-    {1, 1},
-}};
-
 // Adds the parts of a outside b to gaps.
 void addDifference(DragGaps &gaps, const QRect &a, const QRect &b) {
     if (a.isEmpty())
@@ -45,7 +34,8 @@ void addDifference(DragGaps &gaps, const QRect &a, const QRect &b) {
 } // namespace
 
 DragDirection dragDirection(int variant) {
-    return kDirections[static_cast<size_t>(variant) % kDirections.size()];
+    const EightWay d = eightWayDirection(variant);
+    return {d.x, d.y};
 }
 
 DragStep dragStep(int variant, int step, double fx, double fy, double wt, double ht) {

@@ -22,6 +22,19 @@ namespace picbook {
 // A whole number converted the same way, rounded halves to even.
 [[nodiscard]] std::optional<long long> parseWholeNumber(const QString &text);
 
+// The eight directions shared by the effects that move pictures, counted
+// counter-clockwise from "to the right" in steps of 45 degrees: x is +1 right,
+// -1 left; y is +1 down, -1 up; 0 keeps an axis still. Variants wrap mod 8.
+struct EightWay {
+    int x = 0;
+    int y = 0;
+};
+[[nodiscard]] inline EightWay eightWayDirection(int variant) {
+    constexpr EightWay table[8] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
+                                   {-1, 0}, {-1, 1}, {0, 1},  {1, 1}};
+    return table[((variant % 8) + 8) % 8];
+}
+
 inline const QString kTypeMismatch = QStringLiteral("Type mismatch");
 inline const QString kDivisionByZero = QStringLiteral("Division by zero");
 inline const QString kOverflow = QStringLiteral("Overflow");

@@ -13,22 +13,6 @@ namespace picbook {
 
 namespace {
 
-struct Signs {
-    int x = 0;
-    int y = 0;
-};
-
-constexpr std::array<Signs, 8> kSlideSigns{{
-    {1, 0},
-    {1, -1},
-    {0, -1},
-    {-1, -1},
-    {-1, 0},
-    {-1, 1},
-    {0, 1},
-    {1, 1},
-}};
-
 MaskCopy copyOf(MaskCopy::From from, int dx, int dy, int w, int h, int sx, int sy) {
     return {from, QRect(dx, dy, w, h), QPoint(sx, sy)};
 }
@@ -55,7 +39,7 @@ MaskStep maskStep(int variant, long long step, const MaskGeometry &g) {
     auto add = [&s](const MaskCopy &c) { s.copies[static_cast<size_t>(s.count++)] = c; };
 
     if (variant >= 0 && variant < 8) {
-        const Signs d = kSlideSigns[static_cast<size_t>(variant)];
+        const EightWay d = eightWayDirection(variant);
         const int restX = roundEvenInt(g.wt - dx);
         const int restY = roundEvenInt(g.ht - dy);
         add(copyOf(kNew, d.x < 0 ? restX : 0, d.y < 0 ? restY : 0,
