@@ -1,10 +1,18 @@
 #include "AlbumTool.h"
 
+#include <Random.h>
+
 #include <QCoreApplication>
+#include <QDateTime>
+#include <unistd.h>
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("picbook-album"));
+    // Temporary names carry a random part; two tools started in the same
+    // second should not draw the same one.
+    picbook::seedProcessRandom(std::uint64_t(QDateTime::currentMSecsSinceEpoch()) ^
+                               (std::uint64_t(::getpid()) << 32));
     QTextStream out(stdout);
     QTextStream err(stderr);
     picbook::AlbumTool tool(out, err);
