@@ -1,5 +1,8 @@
 #pragma once
 
+#include <DataPaths.h>
+#include <ProfileFile.h>
+
 // Album and photo fixtures shared by the player benchmarks.
 
 #include <AlbumDatabaseBuilder.h>
@@ -19,7 +22,12 @@
 
 namespace picbook::bench {
 
-inline const QString kDatabasePassword = QStringLiteral("qwpzlrtkmnbvcxsdfjhy");
+// The album database password of the installed default profile, which a
+// program in a fresh home reads too.
+inline const QString kDatabasePassword =
+    ProfileFile::readValue(installedDataDir() + QStringLiteral("/picbook.ini"),
+                           QStringLiteral("Album"), QStringLiteral("DatabasePassword"))
+        .value_or(QString());
 
 // A 6000 x 4000 (24-megapixel) camera-like JPEG: gradients, shapes and fine
 // noise, so the decoder has real work to do. `seed` varies the picture.

@@ -6,6 +6,7 @@
 #include "ScreenSaverInhibitor.h"
 #include "SlideGeometry.h"
 
+#include <AlbumDatabasePassword.h>
 #include <AppSetup.h>
 #include <Clock.h>
 #include <Dialogs.h>
@@ -85,9 +86,8 @@ int Player::Main(const CommandLine &commandLine) {
     seedProcessRandom(std::uint64_t(m_services.clock.now().toMSecsSinceEpoch()));
     m_component.setProcessKeyName(snapkit::Variant(QString::fromLatin1(kProductKey)));
     prepareAlbumFolder();
-    m_session.setDatabasePassword(
-        m_component.getInfoFromIniFile(QStringLiteral("Album"), QStringLiteral("DatabasePassword"),
-                                       QString::fromLatin1(kAlbumDatabasePassword)));
+    // The shared album database password is a setting, never a constant here.
+    m_session.setDatabasePassword(albumDatabasePassword());
     m_state.argumentText = commandLine.argumentText;
 
     PlayerMode mode = commandLine.mode;

@@ -47,9 +47,6 @@ struct PlayerServices {
 class Player {
 public:
     static constexpr const char *kProductKey = "Software\\Brightwing\\Picbook";
-    // The database password every album shares, unless the profile's
-    // [Album] DatabasePassword says otherwise.
-    static constexpr const char *kAlbumDatabasePassword = "qwpzlrtkmnbvcxsdfjhy";
 
     explicit Player(PlayerServices services);
     ~Player();

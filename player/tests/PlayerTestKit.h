@@ -1,5 +1,8 @@
 #pragma once
 
+#include <DataPaths.h>
+#include <ProfileFile.h>
+
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,7 +16,12 @@ class Connection;
 namespace picbook::player::test {
 
 // The album database password the player uses by default.
-inline const QString kDatabasePassword = QStringLiteral("qwpzlrtkmnbvcxsdfjhy");
+// The album database password of the installed default profile, which a
+// program in a fresh home reads too.
+inline const QString kDatabasePassword =
+    ProfileFile::readValue(installedDataDir() + QStringLiteral("/picbook.ini"),
+                           QStringLiteral("Album"), QStringLiteral("DatabasePassword"))
+        .value_or(QString());
 
 // Points XDG_*, the registry and the temporary directory at a fresh home for
 // the lifetime of the object.
