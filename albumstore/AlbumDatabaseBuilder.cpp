@@ -9,6 +9,8 @@
 
 namespace picbook::db {
 
+extern const char *const kAlbumSchemaSql;
+
 namespace {
 
 bool failWith(QString *error, const QString &text) {
@@ -65,6 +67,14 @@ bool createAlbumDatabase(const QString &path, const QString &schemaSql,
         return failWith(error, QStringLiteral("Cannot create '%1': %2").arg(path, why));
     }
     return true;
+}
+
+QString albumSchemaSql() {
+    return QString::fromUtf8(kAlbumSchemaSql);
+}
+
+bool createBlankAlbum(const QString &path, const QString &databasePassword, QString *error) {
+    return createAlbumDatabase(path, albumSchemaSql(), databasePassword, error);
 }
 
 } // namespace picbook::db

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "albumstore_export.h"
+#include <albumstore/albumstore_export.h>
 
 #include <QString>
 
@@ -12,5 +12,13 @@ namespace picbook::db {
 ALBUMSTORE_EXPORT bool createAlbumDatabase(const QString &path, const QString &schemaSql,
                                            const QString &databasePassword,
                                            QString *error = nullptr);
+
+// The album schema script built into this library.
+[[nodiscard]] ALBUMSTORE_EXPORT QString albumSchemaSql();
+
+// Creates a new, empty album database at path with the built-in schema.
+// Every blank album (the template, a test's album) is made this way.
+ALBUMSTORE_EXPORT bool createBlankAlbum(const QString &path, const QString &databasePassword,
+                                        QString *error = nullptr);
 
 } // namespace picbook::db

@@ -1,7 +1,7 @@
 #include "AlbumDatabasePassword.h"
 
-#include <DataPaths.h>
-#include <ProfileFile.h>
+#include <platform/DataPaths.h>
+#include <platform/ProfileFile.h>
 
 namespace picbook {
 

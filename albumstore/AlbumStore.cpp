@@ -6,12 +6,12 @@
 #include "FileCopy.h"
 #include "Recordset.h"
 
-#include <Dialogs.h>
-#include <FileLock.h>
 #include <QFile>
 #include <QFileInfo>
-#include <TempDir.h>
-#include <clsFileAndRegProcess.h>
+#include <platform/Dialogs.h>
+#include <platform/FileLock.h>
+#include <platform/TempDir.h>
+#include <snapkit/clsFileAndRegProcess.h>
 #include <unistd.h>
 #include <vector>
 

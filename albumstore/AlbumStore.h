@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Connection.h"
-#include "albumstore_export.h"
+#include <albumstore/albumstore_export.h>
 
 #include <QString>
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <albumstore/albumstore_export.h>
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace picbook::db {
 class Connection;
 
 // Where a long binary value lives: one column of one table row.
-struct BlobCell {
+struct ALBUMSTORE_EXPORT BlobCell {
     QString table;
     QString column;
     std::int64_t rowid = -1;
@@ -21,7 +23,7 @@ struct BlobCell {
 
 // An SQLite incremental blob handle on one cell. Reads and writes move bytes
 // in place without loading the value, so memory stays flat whatever its size.
-class BlobHandle {
+class ALBUMSTORE_EXPORT BlobHandle {
 public:
     BlobHandle() = default;
     ~BlobHandle() { close(); }
@@ -46,7 +48,7 @@ private:
 // keep bytes and the rest zeros. SQLite cannot resize a value in place, so the
 // kept bytes travel through a scratch row of a temporary table in bounded
 // chunks; memory never follows the value's size.
-bool resizeBlob(Connection &connection, const BlobCell &cell, std::int64_t newSize,
-                std::int64_t keep, QString *error);
+ALBUMSTORE_EXPORT bool resizeBlob(Connection &connection, const BlobCell &cell,
+                                  std::int64_t newSize, std::int64_t keep, QString *error);
 
 } // namespace picbook::db

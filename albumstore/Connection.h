@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Statement.h"
-#include "albumstore_export.h"
+#include <albumstore/albumstore_export.h>
 
 #include <QObject>
 #include <QString>
@@ -139,7 +139,7 @@ private:
 };
 
 // What a connection tells the objects that work on it (recordsets).
-class ConnectionClient {
+class ALBUMSTORE_EXPORT ConnectionClient {
 public:
     virtual ~ConnectionClient() = default;
     virtual void releaseBlobHandles() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "albumstore_export.h"
+#include <albumstore/albumstore_export.h>
 
 #include <QLatin1StringView>
 #include <QString>
@@ -17,7 +17,7 @@ inline constexpr QLatin1StringView DatabasePasswordKey{"Jet OLEDB:Database Passw
 // single quote runs to the matching quote (a doubled quote stands for one),
 // so it may hold ';'. nullopt when the key is absent.
 [[nodiscard]] ALBUMSTORE_EXPORT std::optional<QString>
-connectionStringValue(const QString &connectionString, const QString &key);
+    ALBUMSTORE_EXPORT connectionStringValue(const QString &connectionString, const QString &key);
 
 // value as it must stand in a connection string: unchanged unless it holds a
 // ';' or starts with a quote, then enclosed in double quotes.

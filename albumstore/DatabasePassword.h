@@ -1,6 +1,6 @@
 #pragma once
 
-#include "albumstore_export.h"
+#include <albumstore/albumstore_export.h>
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "BlobIo.h"
-#include "albumstore_export.h"
+#include <albumstore/albumstore_export.h>
 
-#include <BlobField.h>
 #include <QString>
 #include <QVariant>
+#include <snapkit/BlobField.h>
 
 namespace picbook::db {
 

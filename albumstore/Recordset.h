@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "RowSource.h"
-#include "albumstore_export.h"
+#include <albumstore/albumstore_export.h>
 
 #include <QHash>
 #include <QString>

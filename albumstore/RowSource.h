@@ -1,5 +1,7 @@
 #pragma once
 
+#include <albumstore/albumstore_export.h>
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -11,7 +13,7 @@ namespace picbook::db {
 class Connection;
 
 // One column of a recordset.
-struct ColumnInfo {
+struct ALBUMSTORE_EXPORT ColumnInfo {
     QString name;         // as the statement names it
     QString table;        // the table it comes from, "" for an expression
     QString column;       // its name in that table
@@ -22,7 +24,7 @@ struct ColumnInfo {
 
 // One value of a row. Blobs of table rows are not loaded: the cell keeps their
 // length and the field reads them in place.
-struct Cell {
+struct ALBUMSTORE_EXPORT Cell {
     QVariant value;
     bool inTable = false; // a blob left in the table (value unused)
     std::int64_t size = 0;
@@ -31,7 +33,7 @@ struct Cell {
     [[nodiscard]] bool isNull() const { return !inTable && value.isNull(); }
 };
 
-struct Row {
+struct ALBUMSTORE_EXPORT Row {
     std::int64_t rowid = -1; // -1: not stored (yet) or the set is not keyed
     std::vector<Cell> cells;
     bool added = false;
@@ -41,7 +43,7 @@ struct Row {
 // it is rewritten to also return each row's rowid and only the type and
 // length of blob columns, so that rows can be updated and blobs streamed.
 // Any other statement is read as it stands (read-only).
-struct RowSourcePlan {
+struct ALBUMSTORE_EXPORT RowSourcePlan {
     std::vector<ColumnInfo> columns;
     QString table;    // the one table behind a keyed set, else ""
     QString keyedSql; // the rewritten statement, else ""
@@ -52,16 +54,19 @@ struct RowSourcePlan {
 
 // Works out the plan for sql. wantKeys asks for a keyed set even without blob
 // columns (updatable recordsets).
-bool planRowSource(Connection &connection, const QString &sql, bool wantKeys, RowSourcePlan *plan,
-                   QString *error);
+ALBUMSTORE_EXPORT bool planRowSource(Connection &connection, const QString &sql, bool wantKeys,
+                                     RowSourcePlan *plan, QString *error);
 // Reads every row of sql (with params) as the plan says.
-bool loadRows(Connection &connection, const RowSourcePlan &plan, const QString &sql,
-              const QVariantList &params, std::vector<Row> *rows, QString *error);
+ALBUMSTORE_EXPORT bool loadRows(Connection &connection, const RowSourcePlan &plan,
+                                const QString &sql, const QVariantList &params,
+                                std::vector<Row> *rows, QString *error);
 // Reads the stored values of one row of a keyed set again. False (no error)
 // when the row is gone.
-bool reloadRow(Connection &connection, const RowSourcePlan &plan, Row *row, QString *error);
+ALBUMSTORE_EXPORT bool reloadRow(Connection &connection, const RowSourcePlan &plan, Row *row,
+                                 QString *error);
 // The whole stored value of one cell of a keyed set.
-bool loadCellValue(Connection &connection, const RowSourcePlan &plan, std::int64_t rowid,
-                   int column, QVariant *value, QString *error);
+ALBUMSTORE_EXPORT bool loadCellValue(Connection &connection, const RowSourcePlan &plan,
+                                     std::int64_t rowid, int column, QVariant *value,
+                                     QString *error);
 
 } // namespace picbook::db

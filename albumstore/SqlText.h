@@ -1,6 +1,6 @@
 #pragma once
 
-#include "albumstore_export.h"
+#include <albumstore/albumstore_export.h>
 
 #include <QString>
 #include <optional>
@@ -22,7 +22,7 @@ namespace picbook::db {
 // rows do not stand one-to-one for table rows: DISTINCT, grouping, compound
 // selects, or no FROM at all.
 [[nodiscard]] ALBUMSTORE_EXPORT std::optional<qsizetype>
-plainSelectFromPosition(const QString &sql);
+    ALBUMSTORE_EXPORT plainSelectFromPosition(const QString &sql);
 
 // True when text holds nothing but blanks, ';' and comments.
 [[nodiscard]] ALBUMSTORE_EXPORT bool isBlankSql(QStringView text);

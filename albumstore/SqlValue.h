@@ -1,5 +1,7 @@
 #pragma once
 
+#include <albumstore/albumstore_export.h>
+
 #include <QString>
 #include <QVariant>
 
@@ -11,21 +13,21 @@ namespace picbook::db {
 // integers as INTEGER, floating point as REAL, QByteArray as BLOB, dates as
 // ISO text ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", local time, no zone), the
 // rest as TEXT. Returns the SQLite result code.
-int bindVariant(sqlite3_stmt *statement, int index, const QVariant &value);
+ALBUMSTORE_EXPORT int bindVariant(sqlite3_stmt *statement, int index, const QVariant &value);
 
 // A result column as a QVariant: qlonglong, double, QString, QByteArray, or a
 // null QVariant for NULL.
-[[nodiscard]] QVariant columnVariant(sqlite3_stmt *statement, int column);
+[[nodiscard]] ALBUMSTORE_EXPORT QVariant columnVariant(sqlite3_stmt *statement, int column);
 
 // The stored text of a date/time column as a QDateTime when it has one of the
 // forms this system writes ("yyyy-MM-dd[ HH:mm:ss]", ISO with 'T',
 // "MM/dd/yyyy"); other values are returned unchanged.
-[[nodiscard]] QVariant dateTimeFromStored(const QVariant &stored);
+[[nodiscard]] ALBUMSTORE_EXPORT QVariant dateTimeFromStored(const QVariant &stored);
 
 // True when a declared column type has BLOB affinity (contains "BLOB", or is
 // empty) in SQLite's rules.
-[[nodiscard]] bool hasBlobAffinity(const QString &declaredType);
+[[nodiscard]] ALBUMSTORE_EXPORT bool hasBlobAffinity(const QString &declaredType);
 // True when a declared column type names a date or time.
-[[nodiscard]] bool isDateTimeType(const QString &declaredType);
+[[nodiscard]] ALBUMSTORE_EXPORT bool isDateTimeType(const QString &declaredType);
 
 } // namespace picbook::db

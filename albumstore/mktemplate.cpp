@@ -1,14 +1,15 @@
-// Build-time tool: makes the blank album template "SysPic.Dll" from the album
-// schema, protected by the album database password of the default profile.
+// Build-time tool: makes the blank album template "SysPic.Dll" with the album
+// schema built into the album library, protected by the album database
+// password of the default profile.
 //
-//   picbook-mktemplate <schema.sql> <default profile .ini> <output file>
+//   picbook-mktemplate <default profile .ini> <output file>
 
 #include "AlbumDatabaseBuilder.h"
 
-#include <ProfileFile.h>
 #include <QFile>
 #include <QString>
 #include <cstdio>
+#include <platform/ProfileFile.h>
 
 namespace {
 
@@ -20,17 +21,10 @@ int fail(const QString &text) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 4)
-        return fail(
-            QStringLiteral("usage: picbook-mktemplate <schema.sql> <profile.ini> <output>"));
-    const QString schemaPath = QFile::decodeName(argv[1]);
-    const QString profilePath = QFile::decodeName(argv[2]);
-    const QString outputPath = QFile::decodeName(argv[3]);
-
-    QFile schemaFile(schemaPath);
-    if (!schemaFile.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1: %2").arg(schemaPath, schemaFile.errorString()));
-    const QString schema = QString::fromUtf8(schemaFile.readAll());
+    if (argc != 3)
+        return fail(QStringLiteral("usage: picbook-mktemplate <profile.ini> <output>"));
+    const QString profilePath = QFile::decodeName(argv[1]);
+    const QString outputPath = QFile::decodeName(argv[2]);
 
     const std::optional<QString> password = picbook::ProfileFile::readValue(
         profilePath, QStringLiteral("Album"), QStringLiteral("DatabasePassword"));
@@ -42,7 +36,7 @@ int main(int argc, char **argv) {
     const QString partial = outputPath + QStringLiteral(".partial");
     QFile::remove(partial);
     QString error;
-    if (!picbook::db::createAlbumDatabase(partial, schema, *password, &error))
+    if (!picbook::db::createBlankAlbum(partial, *password, &error))
         return fail(error);
     QFile::remove(outputPath);
     if (!QFile::rename(partial, outputPath)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Surface.h"
+#include <slide/Surface.h>
 
 #include <QImage>
 #include <random>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <DataPaths.h>
-#include <ProfileFile.h>
+#include <platform/DataPaths.h>
+#include <platform/ProfileFile.h>
 
 // Album and photo fixtures shared by the player benchmarks.
 
-#include <AlbumDatabaseBuilder.h>
-#include <Connection.h>
-#include <ConnectionString.h>
+#include <albumstore/AlbumDatabaseBuilder.h>
+#include <albumstore/Connection.h>
+#include <albumstore/ConnectionString.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -60,11 +60,8 @@ inline QByteArray cameraJpeg(int seed, QSize size = QSize(6000, 4000)) {
 // Makes an album at path whose play order holds `count` photos, cycling
 // through `photos`; the view rectangle is the whole screen. Exits on failure.
 inline void makeAlbum(const QString &path, const QList<QByteArray> &photos, int count) {
-    QFile schemaFile(QStringLiteral(PICBOOK_SCHEMA_SQL));
     QString error;
-    if (!schemaFile.open(QIODevice::ReadOnly) ||
-        !db::createAlbumDatabase(path, QString::fromUtf8(schemaFile.readAll()), kDatabasePassword,
-                                 &error)) {
+    if (!db::createBlankAlbum(path, kDatabasePassword, &error)) {
         std::fprintf(stderr, "cannot make the album: %s\n", qPrintable(error));
         std::exit(1);
     }

@@ -2,12 +2,12 @@
 // the same file. Run: bin/bench_album_file
 // Environment: PICBOOK_BENCH_DIR (scratch folder, default: current directory),
 // PICBOOK_BENCH_ALBUM_MB (album size, default 500).
-#include <AlbumDatabaseBuilder.h>
-#include <AlbumStore.h>
-#include <Connection.h>
-#include <ConnectionString.h>
-#include <ScriptedDialogs.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/AlbumDatabaseBuilder.h>
+#include <albumstore/AlbumStore.h>
+#include <albumstore/Connection.h>
+#include <albumstore/ConnectionString.h>
+#include <snapkit/clsFileAndRegProcess.h>
+#include <testsupport/ScriptedDialogs.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,11 +46,8 @@ BigAlbum &bigAlbum() {
                               ? qEnvironmentVariableIntValue("PICBOOK_BENCH_ALBUM_MB")
                               : 500;
     album->path = album->root.filePath(QStringLiteral("big.pbk"));
-    QFile schemaFile(QStringLiteral(PICBOOK_SCHEMA_SQL));
-    schemaFile.open(QIODevice::ReadOnly);
     QString error;
-    picbook::db::createAlbumDatabase(album->path, QString::fromUtf8(schemaFile.readAll()),
-                                     kPassword, &error);
+    picbook::db::createBlankAlbum(album->path, kPassword, &error);
     picbook::db::Connection cn;
     cn.open(picbook::db::albumConnectionString(album->path, kPassword));
     std::mt19937_64 rng(42);
@@ -102,7 +99,7 @@ void BM_CpAlbum(benchmark::State &state) {
 void BM_OpenAlbumFile(benchmark::State &state) {
     BigAlbum &a = bigAlbum();
     snapkit::clsFileAndRegProcess kit;
-    picbook::ScriptedDialogs dialogs;
+    picbook::testing::ScriptedDialogs dialogs;
     for (auto _ : state) {
         picbook::AlbumStore store(kit, dialogs);
         store.setDatabasePassword(kPassword);
@@ -120,7 +117,7 @@ void BM_OpenAlbumFile(benchmark::State &state) {
 void BM_SaveWorkingCopyTo(benchmark::State &state) {
     BigAlbum &a = bigAlbum();
     snapkit::clsFileAndRegProcess kit;
-    picbook::ScriptedDialogs dialogs;
+    picbook::testing::ScriptedDialogs dialogs;
     picbook::AlbumStore store(kit, dialogs);
     store.setDatabasePassword(kPassword);
     if (!store.OpenAlbumFile(a.root.path(), QStringLiteral("big.pbk"), false)) {

@@ -2,8 +2,8 @@
 // of the same frame measured in the same run.
 
 #include "BenchSurfaces.h"
-#include "BlendEffect.h"
-#include "Surface.h"
+#include <player/effects/BlendEffect.h>
+#include <slide/Surface.h>
 
 #include <QPainter>
 #include <benchmark/benchmark.h>

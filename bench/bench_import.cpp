@@ -4,11 +4,11 @@
 // Environment: PICBOOK_BENCH_DIR (scratch folder on the disk to measure,
 // default: the current directory), PICBOOK_BENCH_FILES (default 100),
 // PICBOOK_BENCH_MB (photo size, default 4).
-#include <AlbumDatabaseBuilder.h>
-#include <Connection.h>
-#include <ConnectionString.h>
-#include <PictureImport.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/AlbumDatabaseBuilder.h>
+#include <albumstore/Connection.h>
+#include <albumstore/ConnectionString.h>
+#include <albumstore/ops/PictureImport.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -41,11 +41,6 @@ int envInt(const char *name, int fallback) {
     bool ok = false;
     const int n = v.toInt(&ok);
     return ok && n > 0 ? n : fallback;
-}
-
-QString schemaText() {
-    QFile f(QStringLiteral(PICBOOK_SCHEMA_SQL));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // A JPEG of about `megabytes` MB: a real photo-like picture (header the
@@ -180,7 +175,7 @@ void BM_ImportPictureFiles(benchmark::State &state) {
         const QString path = c.root.filePath(QStringLiteral("album.pbk"));
         QFile::remove(path);
         QString error;
-        if (!picbook::db::createAlbumDatabase(path, schemaText(), kPassword, &error)) {
+        if (!picbook::db::createBlankAlbum(path, kPassword, &error)) {
             state.SkipWithError(qPrintable(error));
             return;
         }
@@ -240,7 +235,7 @@ int importChild(const QString &sourceDir) {
     const QString path = sourceDir + QStringLiteral("/../rss.pbk");
     QFile::remove(path);
     QString error;
-    if (!picbook::db::createAlbumDatabase(path, schemaText(), kPassword, &error))
+    if (!picbook::db::createBlankAlbum(path, kPassword, &error))
         return 1;
     snapkit::clsFileAndRegProcess kit;
     picbook::db::Connection cn;

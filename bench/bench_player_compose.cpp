@@ -4,11 +4,11 @@
 
 #include "PlayerBenchAlbum.h"
 
-#include <PictureLoader.h>
-#include <SlideComposer.h>
-#include <SlideGeometry.h>
-#include <Surface.h>
-#include <clsFileAndRegProcess.h>
+#include <platform/PictureLoader.h>
+#include <player/app/SlideComposer.h>
+#include <slide/SlideGeometry.h>
+#include <slide/Surface.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -29,7 +29,7 @@ struct Fixture {
         album.open(db::albumConnectionString(albumPath, bench::kDatabasePassword));
         picProcess.setGeometry(QRect(QPoint(0, 0), kScreen));
         const QSize stored = *PictureLoader(photo).size();
-        shown = player::fitRect(stored, QRect(QPoint(0, 0), kScreen), false)->size();
+        shown = slide::fitRect(stored, QRect(QPoint(0, 0), kScreen), false)->size();
     }
     QTemporaryDir dir;
     QByteArray photo;

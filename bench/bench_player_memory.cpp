@@ -7,20 +7,20 @@
 
 #include "PlayerBenchAlbum.h"
 
-#include <AlbumSession.h>
-#include <Clock.h>
-#include <EventPump.h>
-#include <PlayerHost.h>
-#include <PlayerState.h>
-#include <PlayerSurfaces.h>
-#include <QuietDialogs.h>
-#include <Random.h>
-#include <SequenceModel.h>
-#include <ShowControls.h>
-#include <SlideComposer.h>
-#include <SlideshowEngine.h>
-#include <SnapkitEffectSettings.h>
-#include <clsFileAndRegProcess.h>
+#include <platform/Clock.h>
+#include <platform/QuietDialogs.h>
+#include <platform/Random.h>
+#include <player/app/AlbumSession.h>
+#include <player/app/EventPump.h>
+#include <player/app/PlayerHost.h>
+#include <player/app/PlayerState.h>
+#include <player/app/PlayerSurfaces.h>
+#include <player/app/SequenceModel.h>
+#include <player/app/ShowControls.h>
+#include <player/app/SlideComposer.h>
+#include <player/app/SlideshowEngine.h>
+#include <player/effects/SnapkitEffectSettings.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -106,8 +106,8 @@ void BM_EnginePeakMemory(benchmark::State &state) {
         SequenceModel list;
         AlbumSession session(playerState, component, dialogs, list, {});
         session.setDatabasePassword(bench::kDatabasePassword);
-        SlideComposer composer(session.cnAlbum(), component, surfaces.picLoadNew,
-                               surfaces.picProcess);
+        slide::SlideComposer composer(session.cnAlbum(), component, surfaces.picLoadNew,
+                                      surfaces.picProcess);
         PlayerHost host(
             {playerState, controls, session, composer, surfaces, list, component, effects});
         SlideshowEngine engine(playerState, controls, host, pump, clock);

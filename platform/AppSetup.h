@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include <QString>
 
 namespace picbook {
@@ -19,7 +21,7 @@ namespace picbook {
 // Runs again on the next start when any step failed. Once set up, a later
 // start only restores the default profile when the registered one is gone.
 // Thread: the caller's.
-class AppSetup {
+class PLATFORM_EXPORT AppSetup {
 public:
     struct Paths {
         QString installedDataDir;

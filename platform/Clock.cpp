@@ -19,6 +19,8 @@ void SystemClock::sleep(std::int64_t ms) {
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 } // namespace picbook

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include <QDateTime>
 #include <cstdint>
 
@@ -7,7 +9,7 @@ namespace picbook {
 
 // Time as the engine and the effects see it. Production code uses SystemClock;
 // tests hand in a VirtualClock so pacing runs in virtual time.
-class Clock {
+class PLATFORM_EXPORT Clock {
 public:
     virtual ~Clock() = default;
     // Milliseconds since an arbitrary fixed point; only differences matter.
@@ -18,7 +20,7 @@ public:
     [[nodiscard]] virtual QDateTime now() const = 0;
 };
 
-class SystemClock final : public Clock {
+class PLATFORM_EXPORT SystemClock final : public Clock {
 public:
     [[nodiscard]] std::int64_t tickCount() const override;
     void sleep(std::int64_t ms) override;
@@ -26,7 +28,7 @@ public:
 };
 
 // Time only moves when sleep() or advance() is called.
-class VirtualClock final : public Clock {
+class PLATFORM_EXPORT VirtualClock final : public Clock {
 public:
     explicit VirtualClock(std::int64_t startTick = 0,
                           QDateTime startDate = QDateTime(QDate(2026, 1, 1), QTime(12, 0)))

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dlfcn.h>
+
 namespace picbook {
 
 namespace {
@@ -43,19 +45,29 @@ QString picturesFromUserDirs(const QString &file) {
     return {};
 }
 
+// The folder this library was loaded from.
+QString libraryDir() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void *>(&installedDataDir), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
 } // namespace
 
 QString installedDataDir() {
     const QString fromEnv = qEnvironmentVariable("PICBOOK_DATA_DIR");
     if (!fromEnv.isEmpty())
         return QDir::cleanPath(fromEnv);
+    // Installed files and the build tree have the same layout, so the data
+    // lies at the same place relative to the program or to this library.
     if (QCoreApplication::instance()) {
         const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                               QStringLiteral("/../share/picbook"));
+                                               QStringLiteral("/" PICBOOK_BIN_TO_DATA));
         if (QFileInfo(beside).isDir())
             return beside;
     }
-    return QStringLiteral(PICBOOK_BUILD_DATA_DIR);
+    return QDir::cleanPath(libraryDir() + QStringLiteral("/" PICBOOK_PRIVATE_LIB_TO_DATA));
 }
 
 QString configHome() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
-struct MessageRequest {
+struct PLATFORM_EXPORT MessageRequest {
     QString text;
     QString title;
     MsgButtons buttons = MsgButtons::Ok;
@@ -19,7 +21,7 @@ struct MessageRequest {
     MsgResult defaultButton = MsgResult::Ok;
 };
 
-struct FileDialogRequest {
+struct PLATFORM_EXPORT FileDialogRequest {
     QString title;
     QString filter;         // "Label|*.a;*.b|Label2|*.c" as the callers write it
     int selectedFilter = 1; // 1-based index into the filter pairs
@@ -30,7 +32,7 @@ struct FileDialogRequest {
 
 // Every message box, input box and common dialog of both programs goes through
 // this interface, so tests can script the answers and windows stay thin.
-class Dialogs {
+class PLATFORM_EXPORT Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual MsgResult message(const MessageRequest &request) = 0;

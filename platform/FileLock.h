@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include <QString>
 
 namespace picbook {
@@ -8,7 +10,7 @@ namespace picbook {
 // keeps using (working copies, sound files), so that the clean-up of another
 // program, or of a later run, leaves the file alone. Released when the object
 // goes away. Locks are shared: several holders may keep the same file.
-class FileLock {
+class PLATFORM_EXPORT FileLock {
 public:
     FileLock() = default;
     // Opens path and locks it; see isLocked().

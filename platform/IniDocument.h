@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -18,7 +20,7 @@ namespace picbook {
 // start with ';' are comments. When a section name occurs more than once,
 // all its occurrences are searched in file order.
 // Pure in-memory value type; no I/O.
-class IniDocument {
+class PLATFORM_EXPORT IniDocument {
 public:
     IniDocument() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -18,7 +20,7 @@ namespace picbook {
 // before a single pixel is allocated. Opaque results come as
 // QImage::Format_RGB32 (the painting fast path), pictures with real
 // transparency as Format_ARGB32_Premultiplied. Call from one thread at a time.
-class PictureLoader {
+class PLATFORM_EXPORT PictureLoader {
 public:
     // Camera photos up to about 100 megapixels (the largest sensors) load.
     static constexpr std::int64_t MaxPixels = 120'000'000;

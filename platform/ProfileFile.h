@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,7 +18,7 @@ namespace picbook {
 // (temporary file in the same folder, then rename). Files are UTF-8.
 // Profiles larger than 16 MiB are refused rather than read into memory.
 // Not synchronised: two processes writing at once, the last rename wins.
-class ProfileFile {
+class PLATFORM_EXPORT ProfileFile {
 public:
     static constexpr int MaxValueLength = 254;
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include "Dialogs.h"
 
 namespace picbook {
@@ -8,7 +10,7 @@ namespace picbook {
 // button and every input, password or file dialog counts as cancelled.
 // Benchmarks use it as it is; command-line programs override what they can
 // really ask (messages, passwords).
-class QuietDialogs : public Dialogs {
+class PLATFORM_EXPORT QuietDialogs : public Dialogs {
 public:
     MsgResult message(const MessageRequest &request) override { return request.defaultButton; }
     std::optional<QString> input(const QString &, const QString &, const QString &) override {

@@ -9,7 +9,11 @@ SeededRandom &instance() {
 }
 } // namespace
 
-Random &processRandom() { return instance(); }
-void seedProcessRandom(std::uint64_t seed) { instance().reseed(seed); }
+Random &processRandom() {
+    return instance();
+}
+void seedProcessRandom(std::uint64_t seed) {
+    instance().reseed(seed);
+}
 
 } // namespace picbook

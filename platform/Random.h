@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -8,13 +10,13 @@ namespace picbook {
 
 // The one pseudo-random source of a process: uniform fractions in [0, 1).
 // Injected wherever a draw is made so tests can fix the draws.
-class Random {
+class PLATFORM_EXPORT Random {
 public:
     virtual ~Random() = default;
     [[nodiscard]] virtual double next() = 0;
 };
 
-class SeededRandom final : public Random {
+class PLATFORM_EXPORT SeededRandom final : public Random {
 public:
     explicit SeededRandom(std::uint64_t seed) : m_engine(seed) {}
     void reseed(std::uint64_t seed) { m_engine.seed(seed); }
@@ -26,7 +28,7 @@ private:
 };
 
 // Hands out the given fractions in turn, cycling when it runs out.
-class FixedRandom final : public Random {
+class PLATFORM_EXPORT FixedRandom final : public Random {
 public:
     explicit FixedRandom(std::vector<double> draws) : m_draws(std::move(draws)) {}
     [[nodiscard]] double next() override {
@@ -44,7 +46,7 @@ private:
 };
 
 // The process-wide generator; programs seed it once at start.
-Random &processRandom();
-void seedProcessRandom(std::uint64_t seed);
+PLATFORM_EXPORT Random &processRandom();
+PLATFORM_EXPORT void seedProcessRandom(std::uint64_t seed);
 
 } // namespace picbook

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/platform_export.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -29,7 +31,7 @@ enum class RegRoot : quint32 {
 // rather than as a cut text that would name some other file.
 // Every write replaces the file atomically. Not synchronised between
 // processes: when two write at once, the last one wins.
-class RegistryStore {
+class PLATFORM_EXPORT RegistryStore {
 public:
     static constexpr int MaxValueLength = 255;
 

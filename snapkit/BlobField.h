@@ -1,5 +1,7 @@
 #pragma once
 
+#include <snapkit/snapkit_export.h>
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -9,7 +11,7 @@ namespace snapkit {
 // What the blob transfer needs of a database field: the long-data attribute,
 // chunked append and read, the stored size and Null. The album store's field
 // class implements it over SQLite's incremental blob I/O.
-class BlobField {
+class SNAPKIT_EXPORT BlobField {
 public:
     static constexpr int LongDataAttribute = 128;
 

@@ -2,7 +2,7 @@
 
 #include "clsFileAndRegProcess.h"
 #include "clsOftenUseFunction.h"
-#include "snapkit_export.h"
+#include <snapkit/snapkit_export.h>
 
 #include <QString>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <snapkit/snapkit_export.h>
+
 #include <QImage>
 #include <QSize>
 
@@ -7,7 +9,7 @@ namespace snapkit {
 
 // A control that shows a picture (picture box, image control). Windows and
 // off-screen surfaces implement it; LoadPictureFromField fills it.
-class PictureTarget {
+class SNAPKIT_EXPORT PictureTarget {
 public:
     virtual ~PictureTarget() = default;
     virtual void clearPicture() = 0;
@@ -19,7 +21,7 @@ public:
 };
 
 // The plain holder: keeps whatever picture it was given.
-class PictureHolder : public PictureTarget {
+class SNAPKIT_EXPORT PictureHolder : public PictureTarget {
 public:
     PictureHolder() = default;
     explicit PictureHolder(QSize boundingBox) : m_box(boundingBox) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <snapkit/snapkit_export.h>
+
 #include <QString>
 
 namespace snapkit {
@@ -7,7 +9,7 @@ namespace snapkit {
 // An error raised by a Snapkit method: the number and description the
 // component interface reports (for example 53, "File not found").
 // number == 0 means no error.
-struct SnapkitError {
+struct SNAPKIT_EXPORT SnapkitError {
     int number = 0;
     QString description;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snapkit_export.h"
+#include <snapkit/snapkit_export.h>
 
 #include <QDateTime>
 #include <QString>

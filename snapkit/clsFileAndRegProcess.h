@@ -4,7 +4,7 @@
 #include "PictureTarget.h"
 #include "SnapkitError.h"
 #include "Variant.h"
-#include "snapkit_export.h"
+#include <snapkit/snapkit_export.h>
 
 #include <QDate>
 #include <QString>
@@ -67,8 +67,9 @@ public:
     [[nodiscard]] QString getTempDir() const;
     // Bare names of the regular, non-hidden files of path matching *.<ExtFileName>
     // (case-insensitive), as an array with lower bound 0; one empty element when none.
-    [[nodiscard]] QStringList getFilesByPointExtraFileNameInArray(
-        const QString &path, const QString &ExtFileName = QStringLiteral("*")) const;
+    [[nodiscard]] QStringList
+    getFilesByPointExtraFileNameInArray(const QString &path,
+                                        const QString &ExtFileName = QStringLiteral("*")) const;
     // "HHMMSS" + "12" + seconds without leading zero + random 1..100000 + "." + marker.
     [[nodiscard]] QString getTempFileNameWithoutPath(const QString &strPointExtraFilename) const;
     [[nodiscard]] bool FileExists(const QString &FileName) const;

@@ -1,6 +1,6 @@
 #include "clsFileAndRegProcess_p.h"
 
-#include <PictureLoader.h>
+#include <platform/PictureLoader.h>
 
 #include <QFile>
 

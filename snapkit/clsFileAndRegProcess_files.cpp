@@ -1,7 +1,7 @@
 #include "clsFileAndRegProcess_p.h"
 
-#include <FileLock.h>
-#include <TempDir.h>
+#include <platform/FileLock.h>
+#include <platform/TempDir.h>
 
 #include <QDirIterator>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "clsFileAndRegProcess.h"
 
-#include <Clock.h>
-#include <Random.h>
+#include <platform/Clock.h>
+#include <platform/Random.h>
 
 namespace snapkit {
 

@@ -1,8 +1,8 @@
 #include "clsFileAndRegProcess_p.h"
 
-#include <DataPaths.h>
-#include <ProfileFile.h>
-#include <RegistryStore.h>
+#include <platform/DataPaths.h>
+#include <platform/ProfileFile.h>
+#include <platform/RegistryStore.h>
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 #include "SnapkitError.h"
 #include "Variant.h"
-#include "snapkit_export.h"
+#include <snapkit/snapkit_export.h>
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,10 +1,10 @@
 #include "PictureExport.h"
 
-#include <Connection.h>
-#include <Dialogs.h>
-#include <Field.h>
-#include <Recordset.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/Connection.h>
+#include <albumstore/Field.h>
+#include <albumstore/Recordset.h>
+#include <platform/Dialogs.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QFile>
 #include <QFileInfo>

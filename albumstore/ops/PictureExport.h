@@ -1,6 +1,6 @@
 #pragma once
 
-#include "albumops_export.h"
+#include <albumstore/ops/albumops_export.h>
 
 #include <QList>
 #include <QString>
@@ -25,7 +25,7 @@ class Field;
 [[nodiscard]] ALBUMOPS_EXPORT QString exportExtension(const QString &fileName);
 // folder + base + extension, or folder + base + "_" + n + extension for the
 // first n = 0, 1, ... that is free. folder ends with '/'.
-[[nodiscard]] ALBUMOPS_EXPORT QString
+[[nodiscard]] ALBUMOPS_EXPORT QString ALBUMOPS_EXPORT
 exportFileName(const QString &folder, const QString &title, const QString &fileName,
                const std::function<bool(const QString &)> &exists);
 
@@ -36,7 +36,7 @@ ALBUMOPS_EXPORT bool SaveFieldToFile(db::Field &field, const QString &path,
                                      snapkit::clsFileAndRegProcess &kit, Dialogs *dialogs,
                                      QString *error = nullptr);
 
-struct ExportResult {
+struct ALBUMOPS_EXPORT ExportResult {
     QStringList written; // full paths, in the order written
     QStringList failed;  // one description per picture that could not be written
 };

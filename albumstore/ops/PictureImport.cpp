@@ -1,12 +1,12 @@
 #include "PictureImport.h"
 
-#include <Connection.h>
-#include <Dialogs.h>
-#include <Field.h>
-#include <PictureLoader.h>
-#include <Recordset.h>
-#include <Savepoint.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/Connection.h>
+#include <albumstore/Field.h>
+#include <albumstore/Recordset.h>
+#include <albumstore/Savepoint.h>
+#include <platform/Dialogs.h>
+#include <platform/PictureLoader.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QFileInfo>
 #include <cmath>

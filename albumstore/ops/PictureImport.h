@@ -1,6 +1,6 @@
 #pragma once
 
-#include "albumops_export.h"
+#include <albumstore/ops/albumops_export.h>
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +31,7 @@ using ProgressCallback = std::function<void(double percent)>;
 // failure, which is shown through dialogs (when given) with its description.
 [[nodiscard]] ALBUMOPS_EXPORT QString GetPictureSize(const QString &path, Dialogs *dialogs);
 
-struct ImportResult {
+struct ALBUMOPS_EXPORT ImportResult {
     int imported = 0;      // complete pictures added to the library
     QList<int> pictureIds; // their pic_ID values, in import order
     QString error;         // why the import stopped early; empty when all went in

@@ -1,7 +1,7 @@
 #include "PlayOrder.h"
 
-#include <Connection.h>
-#include <Dialogs.h>
+#include <albumstore/Connection.h>
+#include <platform/Dialogs.h>
 
 namespace picbook {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "albumops_export.h"
+#include <albumstore/ops/albumops_export.h>
 
 #include <QString>
 

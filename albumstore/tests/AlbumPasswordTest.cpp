@@ -1,4 +1,4 @@
-#include <AlbumPassword.h>
+#include <albumstore/AlbumPassword.h>
 #include <gtest/gtest.h>
 
 using namespace picbook;

@@ -1,17 +1,17 @@
-#include "HermeticHome.h"
-#include "TestAlbum.h"
+#include <testsupport/HermeticHome.h>
+#include <testsupport/TestFiles.h>
 
-#include <AlbumPassword.h>
-#include <AlbumStore.h>
-#include <Connection.h>
-#include <FileLock.h>
 #include <QDir>
 #include <QFile>
-#include <Random.h>
-#include <ScriptedDialogs.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/AlbumPassword.h>
+#include <albumstore/AlbumStore.h>
+#include <albumstore/Connection.h>
 #include <gtest/gtest.h>
+#include <platform/FileLock.h>
+#include <platform/Random.h>
+#include <snapkit/clsFileAndRegProcess.h>
 #include <sqlite3.h>
+#include <testsupport/ScriptedDialogs.h>
 
 using namespace picbook;
 using namespace picbook::testing;

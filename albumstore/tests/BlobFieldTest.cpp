@@ -1,11 +1,11 @@
-#include "TestAlbum.h"
+#include <testsupport/TestFiles.h>
 
-#include <AlbumFormat.h>
-#include <Connection.h>
-#include <Field.h>
-#include <Recordset.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/AlbumFormat.h>
+#include <albumstore/Connection.h>
+#include <albumstore/Field.h>
+#include <albumstore/Recordset.h>
 #include <gtest/gtest.h>
+#include <snapkit/clsFileAndRegProcess.h>
 #include <sqlite3.h>
 
 using namespace picbook::db;

@@ -1,10 +1,10 @@
-#include "TestAlbum.h"
+#include <testsupport/TestFiles.h>
 
-#include <AlbumFormat.h>
-#include <Connection.h>
 #include <QFile>
-#include <Recordset.h>
-#include <Savepoint.h>
+#include <albumstore/AlbumFormat.h>
+#include <albumstore/Connection.h>
+#include <albumstore/Recordset.h>
+#include <albumstore/Savepoint.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
-#include "TestAlbum.h"
+#include <testsupport/TestFiles.h>
 
-#include <FileCopy.h>
 #include <QFile>
+#include <albumstore/FileCopy.h>
 #include <gtest/gtest.h>
 
 using namespace picbook;

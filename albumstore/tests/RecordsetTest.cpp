@@ -1,9 +1,9 @@
-#include "TestAlbum.h"
+#include <testsupport/TestFiles.h>
 
-#include <Connection.h>
-#include <Field.h>
 #include <QDateTime>
-#include <Recordset.h>
+#include <albumstore/Connection.h>
+#include <albumstore/Field.h>
+#include <albumstore/Recordset.h>
 #include <gtest/gtest.h>
 
 using namespace picbook::db;

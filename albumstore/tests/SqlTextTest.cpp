@@ -1,5 +1,5 @@
-#include <ConnectionString.h>
-#include <SqlText.h>
+#include <albumstore/ConnectionString.h>
+#include <albumstore/SqlText.h>
 #include <gtest/gtest.h>
 
 using namespace picbook::db;

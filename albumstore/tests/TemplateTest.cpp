@@ -1,15 +1,15 @@
-#include "HermeticHome.h"
-#include "TestAlbum.h"
+#include <testsupport/HermeticHome.h>
+#include <testsupport/TestFiles.h>
 
-#include <AlbumDatabasePassword.h>
-#include <AlbumFormat.h>
-#include <Connection.h>
-#include <ConnectionString.h>
-#include <DataPaths.h>
-#include <ProfileFile.h>
 #include <QFile>
-#include <Recordset.h>
+#include <albumstore/AlbumDatabasePassword.h>
+#include <albumstore/AlbumFormat.h>
+#include <albumstore/Connection.h>
+#include <albumstore/ConnectionString.h>
+#include <albumstore/Recordset.h>
 #include <gtest/gtest.h>
+#include <platform/DataPaths.h>
+#include <platform/ProfileFile.h>
 
 using namespace picbook;
 using namespace picbook::db;

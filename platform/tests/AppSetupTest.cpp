@@ -1,6 +1,6 @@
-#include <AppSetup.h>
-#include <DataPaths.h>
-#include <RegistryStore.h>
+#include <platform/AppSetup.h>
+#include <platform/DataPaths.h>
+#include <platform/RegistryStore.h>
 
 #include <QDir>
 #include <QDirIterator>

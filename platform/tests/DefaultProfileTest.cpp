@@ -1,5 +1,5 @@
-#include <DataPaths.h>
-#include <ProfileFile.h>
+#include <platform/DataPaths.h>
+#include <platform/ProfileFile.h>
 
 #include <QFileInfo>
 #include <QSet>

@@ -1,5 +1,5 @@
-#include <FileLock.h>
-#include <TempDir.h>
+#include <platform/FileLock.h>
+#include <platform/TempDir.h>
 
 #include <QDir>
 #include <QFile>

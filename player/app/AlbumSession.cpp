@@ -1,17 +1,17 @@
 #include "AlbumSession.h"
 
-#include "AlbumValues.h"
 #include "PlayerState.h"
 #include "SequenceList.h"
+#include <slide/AlbumValues.h>
 
-#include <AlbumPassword.h>
-#include <AlbumStore.h>
-#include <Connection.h>
-#include <ConnectionString.h>
-#include <Dialogs.h>
-#include <Recordset.h>
-#include <TempDir.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/AlbumPassword.h>
+#include <albumstore/AlbumStore.h>
+#include <albumstore/Connection.h>
+#include <albumstore/ConnectionString.h>
+#include <albumstore/Recordset.h>
+#include <platform/Dialogs.h>
+#include <platform/TempDir.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QFile>
 
@@ -179,7 +179,7 @@ void AlbumSession::FillSequenceList() {
     m_list.clear();
     db::Statement::StepResult step;
     while ((step = statement->step(&error)) == db::Statement::StepResult::Row) {
-        const auto number = numberOf(statement->value(0));
+        const auto number = slide::numberOf(statement->value(0));
         if (!number || *number < std::numeric_limits<qint32>::min() ||
             *number > std::numeric_limits<qint32>::max())
             continue;

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "PasswordPrompt.h"
+#include <player/app/player_export.h>
 
-#include <FileLock.h>
+#include <platform/PasswordPrompt.h>
+
+#include <platform/FileLock.h>
 
 #include <QString>
 #include <memory>
@@ -30,7 +32,7 @@ struct PlayerState;
 // is never opened for play, only copied. Every working copy stays (locked
 // against other programs' clean-up) until ClearTempFiles at exit.
 // User-interface thread only.
-class AlbumSession {
+class PLAYER_EXPORT AlbumSession {
 public:
     AlbumSession(PlayerState &state, snapkit::clsFileAndRegProcess &component, Dialogs &dialogs,
                  SequenceList &list, PasswordPromptFactory prompts);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,7 +19,7 @@ enum class PlayerMode {
     Configure,          // "/C"
 };
 
-struct CommandLine {
+struct PLAYER_EXPORT CommandLine {
     PlayerMode mode = PlayerMode::PlainStart;
     // The argument text as the rest of the program sees it (untrimmed). For
     // xscreensaver's switches this is the equivalent "/S" or "/P <id>" text.
@@ -34,19 +36,19 @@ struct CommandLine {
 // are the switch. The handle of "/P" and "/A" is read from the fourth character
 // of the untrimmed text. Otherwise comma-separated fields: 1 or -1 in the first
 // select a designer launch with the second field as the album path.
-[[nodiscard]] CommandLine parseCommandLine(const QString &argumentText);
+[[nodiscard]] PLAYER_EXPORT CommandLine parseCommandLine(const QString &argumentText);
 
 // The same from a program's arguments (without the program name). Understands
 // the switches of the X screen-saver hosts besides the argument text: "-root"
 // or "--root" is "/S" (drawing into xscreensaverWindow when that names a
 // window), "--window-id ID" (or "-window-id ID", "--window-id=ID") is "/P ID".
 // Anything else is joined with single blanks into the argument text.
-[[nodiscard]] CommandLine parseArguments(const QStringList &arguments,
-                                         const QString &xscreensaverWindow = QString());
+[[nodiscard]] PLAYER_EXPORT CommandLine
+parseArguments(const QStringList &arguments, const QString &xscreensaverWindow = QString());
 
 // A window handle as text: blanks around it ignored, decimal or "0x" hex,
 // a decimal fraction truncated down. Absent when not a number, negative or
 // beyond 32 bits (X11 window ids are 32-bit).
-[[nodiscard]] std::optional<quint64> parseWindowHandle(const QString &text);
+[[nodiscard]] PLAYER_EXPORT std::optional<quint64> parseWindowHandle(const QString &text);
 
 } // namespace picbook::player

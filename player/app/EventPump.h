@@ -1,11 +1,13 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 namespace picbook::player {
 
 // "Let pending window events run" and "pause, letting events run", as the
 // slideshow loop uses them. The program's pump waits on the event queue (no
 // busy core); tests use a pump over a virtual clock.
-class EventPump {
+class PLAYER_EXPORT EventPump {
 public:
     virtual ~EventPump() = default;
     // Runs the events that are pending now, then returns.

@@ -1,17 +1,17 @@
 #include "Player.h"
 
 #include "EventPump.h"
-#include "LaunchToken.h"
 #include "PlayerWindow.h"
 #include "ScreenSaverInhibitor.h"
-#include "SlideGeometry.h"
+#include <platform/LaunchToken.h>
+#include <slide/SlideGeometry.h>
 
-#include <AlbumDatabasePassword.h>
-#include <AppSetup.h>
-#include <Clock.h>
-#include <Dialogs.h>
-#include <PictureLoader.h>
-#include <Random.h>
+#include <albumstore/AlbumDatabasePassword.h>
+#include <platform/AppSetup.h>
+#include <platform/Clock.h>
+#include <platform/Dialogs.h>
+#include <platform/PictureLoader.h>
+#include <platform/Random.h>
 
 #include <QDir>
 #include <QFile>
@@ -203,12 +203,12 @@ void Player::drawStartPicture() {
     const auto stored = loader.size();
     if (!stored)
         return;
-    const auto placed = fitRect(*stored, whole, false);
+    const auto placed = slide::fitRect(*stored, whole, false);
     const auto image = loader.read(placed ? placed->size() : QSize());
     if (!image)
         return;
     view.clear();
-    SlideComposer::PaintFitted(*image, *stored, view, whole, false);
+    slide::SlideComposer::PaintFitted(*image, *stored, view, whole, false);
     view.refresh();
 }
 

@@ -1,19 +1,21 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include "AlbumSession.h"
 #include "CommandLine.h"
-#include "PasswordPrompt.h"
 #include "PlayerHost.h"
 #include "PlayerState.h"
 #include "PlayerSurfaces.h"
 #include "SequenceModel.h"
 #include "ShowControls.h"
-#include "SlideComposer.h"
 #include "SlideshowEngine.h"
+#include <platform/PasswordPrompt.h>
+#include <slide/SlideComposer.h>
 
-#include <Effect.h>
-#include <SnapkitEffectSettings.h>
-#include <clsFileAndRegProcess.h>
+#include <player/effects/Effect.h>
+#include <player/effects/SnapkitEffectSettings.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QString>
 #include <memory>
@@ -32,7 +34,7 @@ class ScreenSaverInhibitor;
 
 // What the player is given from outside: the dialogs, time, chance, the
 // event pump and the password prompt. Tests hand in scripted ones.
-struct PlayerServices {
+struct PLAYER_EXPORT PlayerServices {
     Dialogs &dialogs;
     Clock &clock;
     Random &random;
@@ -44,7 +46,7 @@ struct PlayerServices {
 // component, the album session, the surfaces, the composer and the slideshow
 // engine, and runs the start-up routine Main. Windows attach through
 // PlayerWindow. User-interface thread only.
-class Player {
+class PLAYER_EXPORT Player {
 public:
     static constexpr const char *kProductKey = "Software\\Brightwing\\Picbook";
 
@@ -81,7 +83,7 @@ public:
     PlayerSurfaces &surfaces() { return m_surfaces; }
     SequenceModel &sequence() { return m_sequence; }
     AlbumSession &session() { return m_session; }
-    SlideComposer &composer() { return m_composer; }
+    slide::SlideComposer &composer() { return m_composer; }
     SlideshowEngine &engine() { return m_engine; }
     snapkit::clsFileAndRegProcess &component() { return m_component; }
     Dialogs &dialogs() { return m_services.dialogs; }
@@ -106,7 +108,7 @@ private:
     PlayerSurfaces m_surfaces;
     SequenceModel m_sequence;
     AlbumSession m_session;
-    SlideComposer m_composer;
+    slide::SlideComposer m_composer;
     PlayerHost m_host;
     SlideshowEngine m_engine;
     std::unique_ptr<ScreenSaverInhibitor> m_inhibitor;

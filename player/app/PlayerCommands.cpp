@@ -3,7 +3,7 @@
 #include "Player.h"
 #include "PlayerWindow.h"
 
-#include <Dialogs.h>
+#include <platform/Dialogs.h>
 
 #include <QDesktopServices>
 #include <QFileInfo>

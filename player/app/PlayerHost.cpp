@@ -1,17 +1,17 @@
 #include "PlayerHost.h"
 
 #include "AlbumSession.h"
-#include "AlbumValues.h"
 #include "PlayerState.h"
 #include "PlayerSurfaces.h"
 #include "PlayerWindow.h"
 #include "SequenceList.h"
 #include "ShowControls.h"
-#include "SlideComposer.h"
+#include <slide/AlbumValues.h>
+#include <slide/SlideComposer.h>
 
-#include <Connection.h>
-#include <PictureEffect.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/Connection.h>
+#include <player/effects/PictureEffect.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <cmath>
 #include <cstdio>
@@ -57,7 +57,7 @@ std::optional<qint32> PlayerHost::maxSequence() {
     const auto value = album.scalar(QStringLiteral("select max(pic_sequance) from pic_Sequance"));
     if (!value)
         return std::nullopt;
-    const auto number = numberOf(*value);
+    const auto number = slide::numberOf(*value);
     if (!number || *number < 0 || *number > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return static_cast<qint32>(std::floor(*number));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include "SlideshowHost.h"
 
-#include <Effect.h>
+#include <player/effects/Effect.h>
 
 #include <functional>
 
@@ -10,12 +12,15 @@ namespace snapkit {
 class clsFileAndRegProcess;
 }
 
+namespace picbook::slide {
+class SlideComposer;
+}
+
 namespace picbook::player {
 
 class AlbumSession;
 class PlayerWindow;
 class SequenceList;
-class SlideComposer;
 struct PlayerState;
 struct PlayerSurfaces;
 struct ShowControls;
@@ -23,13 +28,13 @@ struct ShowControls;
 // The slideshow engine's view of the real player: slides come from the album
 // connection through the composer, transitions from the effect framework,
 // the list and the window from the player's objects.
-class PlayerHost final : public SlideshowHost {
+class PLAYER_EXPORT PlayerHost final : public SlideshowHost {
 public:
     struct Parts {
         PlayerState &state;
         ShowControls &controls;
         AlbumSession &session;
-        SlideComposer &composer;
+        slide::SlideComposer &composer;
         PlayerSurfaces &surfaces;
         SequenceList &list;
         snapkit::clsFileAndRegProcess &component;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -8,7 +10,7 @@ namespace picbook::player {
 // The process-wide state of the player, shared by start-up, album loading, the
 // slideshow engine and the window. One object per process, passed by reference
 // to whoever needs it. User-interface thread only.
-struct PlayerState {
+struct PLAYER_EXPORT PlayerState {
     // Running in one of the screen-saver modes (/S, /P, /A, /C).
     bool bolScreenSaver = false;
     // An exit has been requested; the slideshow loop ends when it becomes true.

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "Surface.h"
+#include <player/app/player_export.h>
+
+#include <slide/Surface.h>
 
 #include <QSize>
 
@@ -9,7 +11,7 @@ namespace picbook::player {
 // The picture boxes of the player window. picView is the screen; the others
 // are hidden and keep their images from slide to slide, so a step never
 // allocates a frame once the size is settled.
-struct PlayerSurfaces {
+struct PLAYER_EXPORT PlayerSurfaces {
     // The screen's colour until the first album colour is applied.
     static constexpr quint32 kInitialViewColor = 0x00400040u;
     // Overlays that leave their colour and font unset (every imported

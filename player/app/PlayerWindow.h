@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include <QString>
 #include <optional>
 
@@ -7,7 +9,7 @@ namespace picbook::player {
 
 // What the player's logic asks of its windows (frmShowcaster and the splash).
 // The program implements it with widgets; without a window nothing happens.
-class PlayerWindow {
+class PLAYER_EXPORT PlayerWindow {
 public:
     virtual ~PlayerWindow() = default;
     // Shows the player window full screen (its load handler runs first).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include "EventPump.h"
 
 class QEventLoop;
@@ -9,7 +11,7 @@ namespace picbook::player {
 // The program's event pump: idle() runs a nested event loop that a timer (or
 // wake()) ends, so a waiting player sleeps in the event dispatcher instead of
 // spinning. User-interface thread only.
-class QtEventPump final : public EventPump {
+class PLAYER_EXPORT QtEventPump final : public EventPump {
 public:
     QtEventPump() = default;
     QtEventPump(const QtEventPump &) = delete;

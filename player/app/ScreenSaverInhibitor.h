@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -10,7 +12,7 @@ namespace picbook::player {
 // org.freedesktop.ScreenSaver Inhibit call on the session bus, undone by
 // release() (and at destruction). Without a session bus, or without a
 // screen-saver service on it, nothing happens. User-interface thread only.
-class ScreenSaverInhibitor {
+class PLAYER_EXPORT ScreenSaverInhibitor {
 public:
     ScreenSaverInhibitor() = default;
     ~ScreenSaverInhibitor();

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include <QString>
 #include <QtGlobal>
 
 namespace picbook::player {
 
 // The play-order list (cboSequance) as the player's logic fills and moves it.
-class SequenceList {
+class PLAYER_EXPORT SequenceList {
 public:
     virtual ~SequenceList() = default;
     virtual void clear() = 0;

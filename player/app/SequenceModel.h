@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include "SequenceList.h"
 
 #include <QString>
@@ -11,7 +13,7 @@ namespace picbook::player {
 // The contents of the play-order list without a widget: the entries, the
 // selected one, and the choice handler that a selection runs. The window's
 // combo box mirrors it (onChanged) and reports the user's choices (choose).
-class SequenceModel final : public SequenceList {
+class PLAYER_EXPORT SequenceModel final : public SequenceList {
 public:
     struct Entry {
         QString text;

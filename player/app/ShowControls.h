@@ -1,10 +1,12 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 namespace picbook::player {
 
 // The switches of the player window that the slideshow engine reads: set by
 // the tool bar and the keyboard, read afresh by the engine after every pause.
-struct ShowControls {
+struct PLAYER_EXPORT ShowControls {
     // Advance by itself after the pause; false is the manual mode.
     bool isAutoPlay = true;
     // Photos fill the whole slide, enlarged if needed.

@@ -1,10 +1,10 @@
 #include "SlideshowEngine.h"
 
-#include "Clock.h"
 #include "EventPump.h"
 #include "PlayerState.h"
 #include "ShowControls.h"
 #include "SlideshowHost.h"
+#include <platform/Clock.h>
 
 #include <limits>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -20,7 +22,7 @@ struct ShowControls;
 // It is not timer-driven: RunSlideshow() calls one step after another and all
 // commands run inside its event pauses, so every shared value is read afresh
 // after each pause. User-interface thread only.
-class SlideshowEngine {
+class PLAYER_EXPORT SlideshowEngine {
 public:
     // Idle pause of a loop round that found nothing to show (no album open).
     static constexpr int kIdleMs = 100;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -9,7 +11,7 @@ namespace picbook::player {
 // What the slideshow engine asks of the rest of the player: the album, the
 // composition of a slide, the transition, the play-order list and the window.
 // The program's host (PlayerHost) does the real work; tests put a recorder here.
-class SlideshowHost {
+class PLAYER_EXPORT SlideshowHost {
 public:
     virtual ~SlideshowHost() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/app/player_export.h>
+
 #include <QObject>
 #include <functional>
 
@@ -12,7 +14,7 @@ namespace picbook::player {
 // instead of dying with its files left behind. The signal handler only writes
 // a byte to a pipe; a socket notifier reads it in the event loop.
 // One instance per process.
-class TerminationSignals : public QObject {
+class PLAYER_EXPORT TerminationSignals : public QObject {
     Q_OBJECT
 public:
     explicit TerminationSignals(std::function<void()> onSignal, QObject *parent = nullptr);

@@ -1,9 +1,9 @@
 #include "BlendEffect.h"
 
-#include "Clock.h"
 #include "EffectMath.h"
 #include "EffectSupport.h"
-#include "Surface.h"
+#include <platform/Clock.h>
+#include <slide/Surface.h>
 
 #include <algorithm>
 #include <cmath>

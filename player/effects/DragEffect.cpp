@@ -2,8 +2,8 @@
 
 #include "EffectMath.h"
 #include "EffectSupport.h"
-#include "Random.h"
 #include "Spans.h"
+#include <platform/Random.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -13,7 +15,7 @@ class Surface;
 
 // Reads one INI key of an effect's section; a missing key is written back
 // with its default (the settings store's rule).
-class EffectSettings {
+class EFFECTS_EXPORT EffectSettings {
 public:
     virtual ~EffectSettings() = default;
     virtual QString read(const QString &section, const QString &key,
@@ -21,7 +23,7 @@ public:
 };
 
 // The four picture boxes of a transition.
-struct EffectBoxes {
+struct EFFECTS_EXPORT EffectBoxes {
     Surface &scr;  // the new slide, composed (image and picture)
     Surface &tmp;  // scratch, sized like dest; picture = old slide
     Surface &tmp2; // scratch, sized like tmp; picture = old slide
@@ -29,7 +31,7 @@ struct EffectBoxes {
 };
 
 // What an effect may use besides the boxes.
-struct EffectContext {
+struct EFFECTS_EXPORT EffectContext {
     EffectSettings &settings;
     Clock &clock;
     Random &random;
@@ -41,7 +43,7 @@ struct EffectContext {
 // One transition family. run() draws the steps onto boxes.dest; on failure it
 // shows the failure's description in a message box (OK) and returns. The
 // framework copies the new slide over the screen afterwards in any case.
-class Effect {
+class EFFECTS_EXPORT Effect {
 public:
     virtual ~Effect() = default;
     [[nodiscard]] virtual QString name() const = 0;

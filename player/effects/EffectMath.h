@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include <QString>
 #include <cmath>
 #include <optional>
@@ -17,15 +19,15 @@ namespace picbook {
 // A numeric INI value as the old settings reader took it: surrounding blanks
 // ignored, decimal point '.', optional sign and exponent. nullopt when the text
 // is not a number (the effect then fails with "Type mismatch").
-[[nodiscard]] std::optional<double> parseNumber(const QString &text);
+[[nodiscard]] EFFECTS_EXPORT std::optional<double> parseNumber(const QString &text);
 
 // A whole number converted the same way, rounded halves to even.
-[[nodiscard]] std::optional<long long> parseWholeNumber(const QString &text);
+[[nodiscard]] EFFECTS_EXPORT std::optional<long long> parseWholeNumber(const QString &text);
 
 // The eight directions shared by the effects that move pictures, counted
 // counter-clockwise from "to the right" in steps of 45 degrees: x is +1 right,
 // -1 left; y is +1 down, -1 up; 0 keeps an axis still. Variants wrap mod 8.
-struct EightWay {
+struct EFFECTS_EXPORT EightWay {
     int x = 0;
     int y = 0;
 };

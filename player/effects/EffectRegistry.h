@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "Effect.h"
 
 #include <QStringList>
@@ -9,7 +11,7 @@ namespace picbook {
 
 // The table from an effect's name (as the profile's Effect_<n> rows and the
 // forced name spell it) to the factory of its routine.
-class EffectRegistry {
+class EFFECTS_EXPORT EffectRegistry {
 public:
     struct Entry {
         QString name;

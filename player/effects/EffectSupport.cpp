@@ -1,10 +1,10 @@
 #include "EffectSupport.h"
 
-#include "Clock.h"
-#include "Dialogs.h"
 #include "EffectMath.h"
-#include "Random.h"
-#include "Surface.h"
+#include <platform/Clock.h>
+#include <platform/Dialogs.h>
+#include <platform/Random.h>
+#include <slide/Surface.h>
 
 #include <algorithm>
 #include <cmath>

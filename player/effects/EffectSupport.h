@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "Effect.h"
 
 #include <cstdint>
@@ -14,7 +16,7 @@ class Surface;
 
 // Ends an effect the way every effect fails: the failure's description (for
 // example kTypeMismatch) in a plain message box with an OK button.
-void reportEffectFailure(EffectContext &context, const QString &description);
+EFFECTS_EXPORT void reportEffectFailure(EffectContext &context, const QString &description);
 
 // Reads a whole-number key of the effect's own section (a missing key reads
 // as defaultValue and is written back). The text is converted as a number and
@@ -22,29 +24,32 @@ void reportEffectFailure(EffectContext &context, const QString &description);
 // value outside [minimum, maximum] reports kOverflow; both return nullopt, and
 // the effect should then return at once.
 [[nodiscard]] std::optional<long long>
-readWholeKey(EffectContext &context, const QString &section, const QString &key,
-             long long defaultValue, long long minimum = std::numeric_limits<std::int32_t>::min(),
-             long long maximum = std::numeric_limits<std::int32_t>::max());
+    EFFECTS_EXPORT readWholeKey(EffectContext &context, const QString &section, const QString &key,
+                                long long defaultValue,
+                                long long minimum = std::numeric_limits<std::int32_t>::min(),
+                                long long maximum = std::numeric_limits<std::int32_t>::max());
 
 // Reads a fractional key the same way; a text that is no number reports
 // kTypeMismatch and returns nullopt.
-[[nodiscard]] std::optional<double> readNumberKey(EffectContext &context, const QString &section,
-                                                  const QString &key, const QString &defaultValue);
+[[nodiscard]] EFFECTS_EXPORT std::optional<double> readNumberKey(EffectContext &context,
+                                                                 const QString &section,
+                                                                 const QString &key,
+                                                                 const QString &defaultValue);
 
 // The variant of this transition: floor(r * count) for the next fraction r of
 // the process generator, so 0 .. count - 1.
-[[nodiscard]] int pickVariant(Random &random, int count);
+[[nodiscard]] EFFECTS_EXPORT int pickVariant(Random &random, int count);
 
 // The tick count that starts a paced step (ms).
-[[nodiscard]] std::int64_t stepStart(const EffectContext &context);
+[[nodiscard]] EFFECTS_EXPORT std::int64_t stepStart(const EffectContext &context);
 
 // Sleeps 1 ms at a time until at least minimumMs have passed since start
 // (tick counts in ms). Returns at once when the step already took that long.
-void pace(Clock &clock, std::int64_t start, std::int64_t minimumMs);
+EFFECTS_EXPORT void pace(Clock &clock, std::int64_t start, std::int64_t minimumMs);
 
 // The common end of a paced step: refreshes dest, sleeps 1 ms, lets pending
 // events run, then paces the step to at least minimumMs since start.
-void endPacedStep(Surface &dest, EffectContext &context, std::int64_t start,
-                  std::int64_t minimumMs);
+EFFECTS_EXPORT void endPacedStep(Surface &dest, EffectContext &context, std::int64_t start,
+                                 std::int64_t minimumMs);
 
 } // namespace picbook

@@ -1,10 +1,10 @@
 #include "LineTransformEffect.h"
 
-#include "Clock.h"
 #include "EffectMath.h"
 #include "EffectSupport.h"
 #include "LineTransformGeometry.h"
-#include "Surface.h"
+#include <platform/Clock.h>
+#include <slide/Surface.h>
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "Effect.h"
 #include "LineTransformGeometry.h"
 
@@ -18,7 +20,7 @@ namespace picbook {
 // between two process)", 20, plus 1 ms), Lx columns ("LineNumber_X(How many
 // lines at horizontal)", 100) and Ly rows ("LineNumber_Y(How many lines at
 // vertical)", 80). Two-pass variants pause 500 ms between their passes.
-class LineTransformEffect final : public Effect {
+class EFFECTS_EXPORT LineTransformEffect final : public Effect {
 public:
     [[nodiscard]] QString name() const override { return QStringLiteral("LineTransform"); }
     void run(EffectBoxes &boxes, EffectContext &context) override;

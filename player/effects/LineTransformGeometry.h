@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include <QPoint>
 #include <QRect>
 #include <array>
@@ -14,7 +16,7 @@ inline constexpr int kLineFirstSliding = 10;
 // The lines of a LineTransform, in pixels: Lx columns and Ly rows of the
 // screen (wd x hd), each line as wide as the new slide (ws x hs) divided by
 // the count, and the per-step slide increments for t steps.
-struct LineGeometry {
+struct EFFECTS_EXPORT LineGeometry {
     double wd = 0, hd = 0, ws = 0, hs = 0;
     int lx = 1, ly = 1;
     std::vector<double> x; // x[k - 1]: left edge of column k
@@ -28,11 +30,11 @@ struct LineGeometry {
 };
 
 // Counts must be at least 1 and steps non-zero (the caller checks).
-[[nodiscard]] LineGeometry makeLineGeometry(double wd, double hd, double ws, double hs, int lx,
-                                            int ly, int steps);
+[[nodiscard]] EFFECTS_EXPORT LineGeometry makeLineGeometry(double wd, double hd, double ws,
+                                                           double hs, int lx, int ly, int steps);
 
 // A few rectangles copied in one step, kept without allocating.
-struct LineRects {
+struct EFFECTS_EXPORT LineRects {
     std::array<QRect, 8> items{};
     int count = 0;
     void add(const QRect &r) {
@@ -58,42 +60,44 @@ enum class LineStep {
 };
 
 // One pass: what each step draws, for each line number k in turn.
-struct LinePass {
+struct EFFECTS_EXPORT LinePass {
     LineStep kind = LineStep::Column;
     std::vector<int> keys;
 };
 
 // The one or two passes of an interleaved variant (0-9).
-[[nodiscard]] std::vector<LinePass> interleavedPlan(int variant, int lx, int ly);
+[[nodiscard]] EFFECTS_EXPORT std::vector<LinePass> interleavedPlan(int variant, int lx, int ly);
 
 // The copies of the step for line k exactly as drawn.
-[[nodiscard]] LineRects interleavedDraws(LineStep kind, int k, const LineGeometry &g);
+[[nodiscard]] EFFECTS_EXPORT LineRects interleavedDraws(LineStep kind, int k,
+                                                        const LineGeometry &g);
 
 // Only the pixels that step k adds to what the same pass's previous step
 // (line previousK; 0 for the first step of a pass) left on screen.
-[[nodiscard]] LineRects interleavedChanges(LineStep kind, int k, int previousK,
-                                           const LineGeometry &g);
+[[nodiscard]] EFFECTS_EXPORT LineRects interleavedChanges(LineStep kind, int k, int previousK,
+                                                          const LineGeometry &g);
 
 // --- Sliding lines (variants 10-19) ---
 
 enum class SlideFrom { Left, Right, Top, Bottom };
 
 // Which lines move in one pass: odd lines, even lines, or both, and from where.
-struct SlidePass {
+struct EFFECTS_EXPORT SlidePass {
     std::optional<SlideFrom> odd;
     std::optional<SlideFrom> even;
 };
 
-[[nodiscard]] std::vector<SlidePass> slidePlan(int variant);
+[[nodiscard]] EFFECTS_EXPORT std::vector<SlidePass> slidePlan(int variant);
 
 // One line's copy at step s of a pass: destination rectangle and the
 // source's top-left corner on the new slide.
-struct LineMove {
+struct EFFECTS_EXPORT LineMove {
     QRect dest;
     QPoint src;
     friend bool operator==(const LineMove &, const LineMove &) = default;
 };
 
-[[nodiscard]] LineMove slideMove(SlideFrom from, int k, int s, const LineGeometry &g);
+[[nodiscard]] EFFECTS_EXPORT LineMove slideMove(SlideFrom from, int k, int s,
+                                                const LineGeometry &g);
 
 } // namespace picbook

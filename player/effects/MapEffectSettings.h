@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "Effect.h"
 
 #include <QHash>
@@ -12,7 +14,7 @@ namespace picbook {
 // (section and key names match without regard to case, a missing key is read
 // as the default and the default is written back) and records every read and
 // every written-back default.
-class MapEffectSettings final : public EffectSettings {
+class EFFECTS_EXPORT MapEffectSettings final : public EffectSettings {
 public:
     struct Entry {
         QString section;

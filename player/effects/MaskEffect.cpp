@@ -2,9 +2,9 @@
 
 #include "EffectMath.h"
 #include "EffectSupport.h"
-#include "Random.h"
 #include "Spans.h"
-#include "Surface.h"
+#include <platform/Random.h>
+#include <slide/Surface.h>
 
 #include <cstdint>
 #include <limits>

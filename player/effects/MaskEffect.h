@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "Effect.h"
 
 #include <QPoint>
@@ -10,7 +12,7 @@ namespace picbook {
 
 // One block copy of a mask step into dest: from the new slide (scr) or from
 // the old one (tmp2), taking the w x h rectangle at source.
-struct MaskCopy {
+struct EFFECTS_EXPORT MaskCopy {
     enum class From { NewSlide, OldSlide };
     From from = From::NewSlide;
     QRect dest;
@@ -18,14 +20,14 @@ struct MaskCopy {
 };
 
 // The copies of one step, in drawing order.
-struct MaskStep {
+struct EFFECTS_EXPORT MaskStep {
     std::array<MaskCopy, 3> copies{};
     int count = 0;
 };
 
 // Sizes of a mask transition: w, h of dest, wt, ht of tmp, and the distances
 // per step fx = Ws / T, fy = Hs / T.
-struct MaskGeometry {
+struct EFFECTS_EXPORT MaskGeometry {
     double w = 0;
     double h = 0;
     double wt = 0;
@@ -39,10 +41,10 @@ inline constexpr int kMaskVariants = 12;
 // Variants 0..7 slide the new slide in (right, right-up, up, left-up, left,
 // left-down, down, right-down); 8 and 10 open the old slide like doors
 // (sideways, up and down), 9 and 11 close the new slide's halves over it.
-[[nodiscard]] MaskStep maskStep(int variant, long long step, const MaskGeometry &g);
+[[nodiscard]] EFFECTS_EXPORT MaskStep maskStep(int variant, long long step, const MaskGeometry &g);
 
 // Changes slides by moving picture parts over the screen. Section "Mask".
-class MaskEffect final : public Effect {
+class EFFECTS_EXPORT MaskEffect final : public Effect {
 public:
     [[nodiscard]] QString name() const override { return QStringLiteral("Mask"); }
     void run(EffectBoxes &boxes, EffectContext &context) override;

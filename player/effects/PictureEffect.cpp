@@ -2,8 +2,8 @@
 
 #include "EffectMath.h"
 #include "EffectRegistry.h"
-#include "Random.h"
-#include "Surface.h"
+#include <platform/Random.h>
+#include <slide/Surface.h>
 
 #include <algorithm>
 #include <cmath>

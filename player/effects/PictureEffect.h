@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "Effect.h"
 
 #include <functional>
@@ -13,8 +15,8 @@ class EffectRegistry;
 // draw r in 1..100, choosing the first row whose weight p >= r and otherwise
 // taking p off r. weightOf(n) is asked only for the rows walked, in order.
 // nullopt when no row is chosen (no transition). Weights below 0 count as 0.
-[[nodiscard]] std::optional<int> chooseEffectRow(int r, long long count,
-                                                 const std::function<long long(int)> &weightOf);
+[[nodiscard]] EFFECTS_EXPORT std::optional<int>
+chooseEffectRow(int r, long long count, const std::function<long long(int)> &weightOf);
 
 // Puts the new slide (objScr's image) on screen (objDest), with a transition
 // when bolEffect is set: prepares the scratch boxes, draws a row of the
@@ -22,11 +24,13 @@ class EffectRegistry;
 // strEffectByHand when a row is chosen) and then, transition or not, copies
 // the new slide over the whole screen and drops the pictures of the
 // transition. With bolEffect false no setting is read.
-void PictureEffect(bool bolEffect, Surface &objScr, Surface &objTmp, Surface &objTmp2,
-                   Surface &objDest, const QString &strEffectByHand, EffectContext &context);
+EFFECTS_EXPORT void PictureEffect(bool bolEffect, Surface &objScr, Surface &objTmp,
+                                  Surface &objTmp2, Surface &objDest,
+                                  const QString &strEffectByHand, EffectContext &context);
 // The same with a table of effects of the caller's choice.
-void PictureEffect(bool bolEffect, Surface &objScr, Surface &objTmp, Surface &objTmp2,
-                   Surface &objDest, const QString &strEffectByHand, EffectContext &context,
-                   const EffectRegistry &registry);
+EFFECTS_EXPORT void PictureEffect(bool bolEffect, Surface &objScr, Surface &objTmp,
+                                  Surface &objTmp2, Surface &objDest,
+                                  const QString &strEffectByHand, EffectContext &context,
+                                  const EffectRegistry &registry);
 
 } // namespace picbook

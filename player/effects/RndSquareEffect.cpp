@@ -1,10 +1,10 @@
 #include "RndSquareEffect.h"
 
-#include "Clock.h"
 #include "EffectMath.h"
 #include "EffectSupport.h"
-#include "Random.h"
-#include "Surface.h"
+#include <platform/Clock.h>
+#include <platform/Random.h>
+#include <slide/Surface.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "Effect.h"
 
 #include <QRect>
@@ -8,7 +10,7 @@
 namespace picbook {
 
 // An Nx x Ny grid on a w x h picture (pixels).
-struct SquareGrid {
+struct EFFECTS_EXPORT SquareGrid {
     int nx = 1;
     int ny = 1;
     double w = 0;
@@ -19,16 +21,16 @@ struct SquareGrid {
 // at (round(w * (c - 1) / nx), round(h * (r - 1) / ny)), sized
 // round(w / nx + 1) x round(h / ny + 1), one pixel more than a cell so that
 // neighbours never leave a gap.
-[[nodiscard]] QRect squareRect(const SquareGrid &grid, int n);
+[[nodiscard]] EFFECTS_EXPORT QRect squareRect(const SquareGrid &grid, int n);
 
 // The order of the cells 1..cells: for each square a draw k = floor(r * cells)
 // + 1, moved on to the next unused cell (wrapping) when k is taken. Every cell
 // comes exactly once; the same draws give the same order.
-[[nodiscard]] std::vector<int> squareOrder(int cells, Random &random);
+[[nodiscard]] EFFECTS_EXPORT std::vector<int> squareOrder(int cells, Random &random);
 
 // Squares between two refreshes: cells / 100, and every square for grids of
 // fewer than 100 cells.
-[[nodiscard]] int squareRefreshInterval(int cells);
+[[nodiscard]] EFFECTS_EXPORT int squareRefreshInterval(int cells);
 
 // Replaces the old slide with the new one square by square in a random order
 // until every cell of the grid is copied. Section "RndSquare": Nx ("RndSquare
@@ -36,7 +38,7 @@ struct SquareGrid {
 // for Y, whose name lacks its closing parenthesis, default 30). One block
 // copy and 1 ms per square (square m ends no earlier than m ms after the
 // first began); the screen is refreshed about a hundred times in all.
-class RndSquareEffect final : public Effect {
+class EFFECTS_EXPORT RndSquareEffect final : public Effect {
 public:
     [[nodiscard]] QString name() const override { return QStringLiteral("RndSquare"); }
     void run(EffectBoxes &boxes, EffectContext &context) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "Effect.h"
 #include "Spans.h"
 
@@ -11,7 +13,7 @@ namespace picbook {
 // 1 horizontal downwards, 2 vertical leftwards, 3 horizontal upwards),
 // graded (slats open at graded speeds), n slats, w x h the size of dest and
 // the base growth per step sx, sy in pixels (source size / (n * T)).
-struct ShutterGeometry {
+struct EFFECTS_EXPORT ShutterGeometry {
     int variant = 0;
     bool graded = false;
     long long n = 1;
@@ -29,18 +31,20 @@ inline constexpr int kShutterVariants = 4;
 
 // Slat j (1..n) at step i (0..T) along the axis it opens on: x for vertical
 // slats, y for horizontal ones. Step 0 is the closed slat.
-[[nodiscard]] Span shutterSlatSpan(const ShutterGeometry &g, long long slat, long long step);
+[[nodiscard]] EFFECTS_EXPORT Span shutterSlatSpan(const ShutterGeometry &g, long long slat,
+                                                  long long step);
 
 // The rectangle of slat j at step i, copied from the new slide to the same
 // place on the screen.
-[[nodiscard]] QRect shutterSlat(const ShutterGeometry &g, long long slat, long long step);
+[[nodiscard]] EFFECTS_EXPORT QRect shutterSlat(const ShutterGeometry &g, long long slat,
+                                               long long step);
 
 // The widest slat of step i, before rounding (the one that opens fastest).
-[[nodiscard]] double shutterWidestSlat(const ShutterGeometry &g, long long step);
+[[nodiscard]] EFFECTS_EXPORT double shutterWidestSlat(const ShutterGeometry &g, long long step);
 
 // Uncovers the new slide through parallel slats, like a blind opening.
 // Section "Shutter".
-class ShutterEffect final : public Effect {
+class EFFECTS_EXPORT ShutterEffect final : public Effect {
 public:
     [[nodiscard]] QString name() const override { return QStringLiteral("Shutter"); }
     void run(EffectBoxes &boxes, EffectContext &context) override;

@@ -1,6 +1,6 @@
 #include "SnapkitEffectSettings.h"
 
-#include "clsFileAndRegProcess.h"
+#include <snapkit/clsFileAndRegProcess.h>
 
 namespace picbook {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include <QRect>
 
 #include <algorithm>
@@ -9,7 +11,7 @@ namespace picbook {
 
 // A half-open run of pixels [lo, hi) along one axis. The effects that only
 // redraw what changed in a step work out those runs with these helpers.
-struct Span {
+struct EFFECTS_EXPORT Span {
     int lo = 0;
     int hi = 0;
     [[nodiscard]] bool empty() const { return hi <= lo; }

@@ -1,11 +1,11 @@
 #include "WipeEffect.h"
 
-#include "Clock.h"
 #include "EffectMath.h"
 #include "EffectSupport.h"
-#include "Surface.h"
 #include "WipeGeometry.h"
 #include "WipeMask.h"
+#include <platform/Clock.h>
+#include <slide/Surface.h>
 
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "Effect.h"
 #include "WipeMaskPainter.h"
 
@@ -13,7 +15,7 @@ namespace picbook {
 // default 20). The masked variants stop after T / 2 steps. Each step copies
 // only the pixels that change; the frames are those of copying the variant's
 // whole shapes every step.
-class WipeEffect final : public Effect {
+class EFFECTS_EXPORT WipeEffect final : public Effect {
 public:
     [[nodiscard]] QString name() const override { return QStringLiteral("Wipe"); }
     void run(EffectBoxes &boxes, EffectContext &context) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include <array>
 
 namespace picbook {
@@ -11,7 +13,7 @@ inline constexpr double kWipeTwoPi = 6.28318530717958;
 // radius (negative: nothing; infinite: everything), or a pie sector of
 // radius r from start to end (radians, counter-clockwise from 3 o'clock, as
 // single-precision values; equal angles make a full disc).
-struct WipeShape {
+struct EFFECTS_EXPORT WipeShape {
     bool sector = false;
     double radius = -1;
     float start = 0;
@@ -20,7 +22,7 @@ struct WipeShape {
 
 // The two masks of a step of a masked variant (18-21). whiteShape says
 // whether the shape is white on black (true) or black on white (false).
-struct WipeMasks {
+struct EFFECTS_EXPORT WipeMasks {
     WipeShape a;
     bool aWhiteShape = true;
     WipeShape b;
@@ -30,7 +32,8 @@ struct WipeMasks {
 // The masks of step i of variant 18-21 with t steps and half-diagonal r.
 // Step 0 gives masks that leave every pixel as it is (mask A black, mask B
 // white everywhere), the state before the first step.
-[[nodiscard]] WipeMasks wipeMasks(int variant, int i, int steps, double halfDiagonal);
+[[nodiscard]] EFFECTS_EXPORT WipeMasks wipeMasks(int variant, int i, int steps,
+                                                 double halfDiagonal);
 
 // What a mask pair does to a screen pixel d under a new-slide pixel s:
 // (d AND maskB) OR (s AND maskA).

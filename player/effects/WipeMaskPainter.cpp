@@ -1,7 +1,7 @@
 #include "WipeMaskPainter.h"
 
-#include "Surface.h"
 #include "WipeShapeRows.h"
+#include <slide/Surface.h>
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "WipeMask.h"
 
 #include <QRect>
@@ -18,7 +20,7 @@ class Surface;
 // the rest of the picture. Each row is cut where any of the four shapes (both
 // masks, this step and the last) begins or ends, so the work per row does not
 // grow with the picture's width.
-class WipeMaskPainter {
+class EFFECTS_EXPORT WipeMaskPainter {
 public:
     // Turns the frame of the `before` masks into the frame of the `now` masks
     // on dest, reading the new slide from scr. black must be a box of dest's

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <player/effects/effects_export.h>
+
 #include "WipeMask.h"
 
 #include <array>
@@ -9,7 +11,7 @@ namespace picbook {
 
 // The pixel columns [lo, hi) of one row that a shape covers: at most two
 // runs (a pie wider than half a turn can leave a gap in the middle of a row).
-struct RowCover {
+struct EFFECTS_EXPORT RowCover {
     struct Run {
         int lo = 0;
         int hi = 0;
@@ -29,7 +31,7 @@ struct RowCover {
 // disc (or sector), boundaries included; the pie's bounding radii belong to
 // it. Worked out row by row, so a whole row costs a square root and a few
 // divisions whatever its width.
-class ShapeRows {
+class EFFECTS_EXPORT ShapeRows {
 public:
     ShapeRows(const WipeShape &shape, int width, int height);
     [[nodiscard]] RowCover row(int y) const;

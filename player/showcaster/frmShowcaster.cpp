@@ -1,8 +1,8 @@
 #include "frmShowcaster.h"
 
-#include "Player.h"
-#include "SurfaceView.h"
 #include "frmSplash.h"
+#include <player/app/Player.h>
+#include <ui/SurfaceView.h>
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlayerCommands.h"
-#include "PlayerWindow.h"
+#include <player/app/PlayerCommands.h>
+#include <player/app/PlayerWindow.h>
 
 #include <QHash>
 #include <QWidget>
@@ -10,10 +10,13 @@ class QAction;
 class QComboBox;
 class QToolBar;
 
+namespace picbook {
+class SurfaceView;
+}
+
 namespace picbook::player {
 
 class Player;
-class SurfaceView;
 
 // The player's one visible window: full screen, the screen picView, and the
 // tool bar clbTool (play-order list cboSequance and Toolbar1) hidden above the

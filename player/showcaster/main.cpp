@@ -1,13 +1,13 @@
-#include "CommandLine.h"
-#include "Player.h"
-#include "QtEventPump.h"
-#include "TerminationSignals.h"
-#include "VerifyPasswordPrompt.h"
 #include "frmShowcaster.h"
+#include <player/app/CommandLine.h>
+#include <player/app/Player.h>
+#include <player/app/QtEventPump.h>
+#include <player/app/TerminationSignals.h>
+#include <ui/VerifyPasswordPrompt.h>
 
-#include <Clock.h>
-#include <QtDialogs.h>
-#include <Random.h>
+#include <platform/Clock.h>
+#include <platform/Random.h>
+#include <ui/QtDialogs.h>
 
 #include <QApplication>
 #include <QDialog>

@@ -1,13 +1,15 @@
-#include "AlbumSession.h"
-#include "PlayerState.h"
-#include "PlayerTestKit.h"
-#include "ScriptedPasswordPrompt.h"
-#include "SequenceModel.h"
+#include <player/app/AlbumSession.h>
+#include <player/app/PlayerState.h>
+#include <player/app/SequenceModel.h>
+#include <testsupport/AlbumMaker.h>
+#include <testsupport/HermeticHome.h>
+#include <testsupport/ScriptedPasswordPrompt.h>
+#include <testsupport/TestImages.h>
 
-#include <AlbumPassword.h>
-#include <Connection.h>
-#include <ScriptedDialogs.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/AlbumPassword.h>
+#include <albumstore/Connection.h>
+#include <snapkit/clsFileAndRegProcess.h>
+#include <testsupport/ScriptedDialogs.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +19,7 @@
 
 using namespace picbook;
 using namespace picbook::player;
-using namespace picbook::player::test;
+using namespace picbook::testing;
 using Kind = ScriptedPasswordPrompt::Kind;
 
 namespace {
@@ -28,7 +30,7 @@ protected:
         : script(std::make_shared<std::deque<ScriptedPasswordPrompt::Answer>>()),
           log(std::make_shared<ScriptedPasswordPrompt::Log>()),
           session(state, component, dialogs, list, ScriptedPasswordPrompt::factory(script, log)) {
-        session.setDatabasePassword(kDatabasePassword);
+        session.setDatabasePassword(installedDatabasePassword());
     }
 
     // An album of `count` pictures titled p0.png, p1.png, ... in play order.
@@ -251,10 +253,3 @@ TEST_F(AlbumSessionTest, ReadAlbumSettingReadsTheFileInPlace) {
 }
 
 } // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

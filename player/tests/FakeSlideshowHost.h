@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Clock.h"
-#include "EventPump.h"
-#include "SlideshowEngine.h"
-#include "SlideshowHost.h"
+#include <platform/Clock.h>
+#include <player/app/EventPump.h>
+#include <player/app/SlideshowEngine.h>
+#include <player/app/SlideshowHost.h>
 
 #include <functional>
 #include <map>

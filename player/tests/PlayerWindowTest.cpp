@@ -1,12 +1,14 @@
 #include "FakeSlideshowHost.h"
-#include "Player.h"
-#include "PlayerTestKit.h"
-#include "SurfaceView.h"
-#include "frmShowcaster.h"
+#include <player/app/Player.h>
+#include <player/showcaster/frmShowcaster.h>
+#include <testsupport/AlbumMaker.h>
+#include <testsupport/HermeticHome.h>
+#include <testsupport/TestImages.h>
+#include <ui/SurfaceView.h>
 
-#include <AppSetup.h>
-#include <Random.h>
-#include <ScriptedDialogs.h>
+#include <platform/AppSetup.h>
+#include <platform/Random.h>
+#include <testsupport/ScriptedDialogs.h>
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +20,8 @@
 
 using namespace picbook;
 using namespace picbook::player;
-using namespace picbook::player::test;
+using namespace picbook::testing;
+using picbook::player::test::VirtualPump;
 
 namespace {
 
@@ -155,10 +158,3 @@ TEST_F(PlayerWindowTest, PlayOrderListMirrorsTheModelAndReportsChoices) {
 }
 
 } // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

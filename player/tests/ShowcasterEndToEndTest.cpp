@@ -1,10 +1,12 @@
-#include "LaunchToken.h"
-#include "PlayerTestKit.h"
+#include <platform/LaunchToken.h>
+#include <testsupport/AlbumMaker.h>
+#include <testsupport/HermeticHome.h>
+#include <testsupport/TestImages.h>
 
-#include <AppSetup.h>
-#include <DataPaths.h>
-#include <ProfileFile.h>
-#include <TempDir.h>
+#include <platform/AppSetup.h>
+#include <platform/DataPaths.h>
+#include <platform/ProfileFile.h>
+#include <platform/TempDir.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,8 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace picbook;
-using namespace picbook::player;
-using namespace picbook::player::test;
+using namespace picbook::testing;
 
 namespace {
 
@@ -118,10 +119,3 @@ TEST_F(ShowcasterProcess, LaunchWithoutPasswordNeedsTheToken) {
 }
 
 } // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

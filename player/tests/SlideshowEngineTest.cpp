@@ -1,6 +1,6 @@
 #include "FakeSlideshowHost.h"
-#include "PlayerState.h"
-#include "ShowControls.h"
+#include <player/app/PlayerState.h>
+#include <player/app/ShowControls.h>
 
 #include <gtest/gtest.h>
 

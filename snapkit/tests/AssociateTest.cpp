@@ -1,5 +1,5 @@
-#include <FreedesktopAssociation.h>
-#include <clsFileAndRegProcess.h>
+#include <snapkit/FreedesktopAssociation.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include <clsFileAndRegProcess.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QBuffer>
 #include <QDir>

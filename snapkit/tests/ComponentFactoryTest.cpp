@@ -1,4 +1,4 @@
-#include <ComponentFactory.h>
+#include <snapkit/ComponentFactory.h>
 
 #include <gtest/gtest.h>
 

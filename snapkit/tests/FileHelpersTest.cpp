@@ -1,7 +1,7 @@
-#include <Clock.h>
-#include <FileLock.h>
-#include <Random.h>
-#include <clsFileAndRegProcess.h>
+#include <platform/Clock.h>
+#include <platform/FileLock.h>
+#include <platform/Random.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include <clsOftenUseFunction.h>
+#include <snapkit/clsOftenUseFunction.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include <clsFileAndRegProcess.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
-#include <ProfileFile.h>
-#include <RegistryStore.h>
+#include <platform/ProfileFile.h>
+#include <platform/RegistryStore.h>
 
 #include <QDir>
 #include <QFile>

@@ -2,14 +2,14 @@
 
 #include "TerminalDialogs.h"
 
-#include <AlbumStore.h>
-#include <Connection.h>
-#include <DataPaths.h>
-#include <PictureExport.h>
-#include <PictureImport.h>
-#include <PlayOrder.h>
-#include <Recordset.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/AlbumStore.h>
+#include <albumstore/Connection.h>
+#include <albumstore/Recordset.h>
+#include <albumstore/ops/PictureExport.h>
+#include <albumstore/ops/PictureImport.h>
+#include <albumstore/ops/PlayOrder.h>
+#include <platform/DataPaths.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QDir>
 #include <QFileInfo>

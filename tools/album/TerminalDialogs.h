@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QuietDialogs.h>
+#include <platform/QuietDialogs.h>
 
 namespace picbook {
 

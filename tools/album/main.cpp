@@ -1,6 +1,6 @@
 #include "AlbumTool.h"
 
-#include <Random.h>
+#include <platform/Random.h>
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,16 +1,16 @@
 // Import, export and play-order operations on real album files.
-#include "PictureExport.h"
-#include "PictureImport.h"
-#include "PlayOrder.h"
+#include <albumstore/ops/PictureExport.h>
+#include <albumstore/ops/PictureImport.h>
+#include <albumstore/ops/PlayOrder.h>
 
-#include "HermeticHome.h"
-#include "TestAlbum.h"
+#include <testsupport/HermeticHome.h>
+#include <testsupport/TestFiles.h>
 
-#include <Connection.h>
-#include <Field.h>
-#include <Recordset.h>
-#include <ScriptedDialogs.h>
-#include <clsFileAndRegProcess.h>
+#include <albumstore/Connection.h>
+#include <albumstore/Field.h>
+#include <albumstore/Recordset.h>
+#include <snapkit/clsFileAndRegProcess.h>
+#include <testsupport/ScriptedDialogs.h>
 
 #include <QDir>
 #include <QImage>
@@ -19,6 +19,7 @@
 using namespace picbook;
 using picbook::testing::makeAlbum;
 using picbook::testing::readFile;
+using picbook::testing::ScriptedDialogs;
 using picbook::testing::testConnectionString;
 using picbook::testing::writeFile;
 

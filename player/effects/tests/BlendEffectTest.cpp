@@ -1,15 +1,15 @@
-#include "BlendEffect.h"
-#include "EffectRegistry.h"
-#include "EffectTestKit.h"
-#include "PictureEffect.h"
+#include <player/effects/BlendEffect.h>
+#include <player/effects/EffectRegistry.h>
+#include <player/effects/PictureEffect.h>
+#include <testsupport/EffectHarness.h>
 
 #include <gtest/gtest.h>
 
 namespace picbook {
 namespace {
 
-using test::Boxes;
-using test::EffectHarness;
+using testing::Boxes;
+using testing::EffectHarness;
 
 constexpr QRgb kOld = 0xFF000000u;
 constexpr QRgb kNew = 0xFFFFFFFFu;
@@ -157,8 +157,8 @@ TEST_F(BlendEffectTest, BadStepCountsReportOnceAndTheFrameworkStillShowsTheNewSl
                        QStringLiteral("100"));
         h.settings.set(QStringLiteral("Effect"), QStringLiteral("Effect_1"),
                        QStringLiteral("Blend"));
-        Surface scr = test::filled(QSize(20, 10), kNew), tmp, tmp2;
-        Surface dest = test::filled(QSize(20, 10), kOld);
+        Surface scr = testing::filled(QSize(20, 10), kNew), tmp, tmp2;
+        Surface dest = testing::filled(QSize(20, 10), kOld);
         PictureEffect(true, scr, tmp, tmp2, dest, QString(), h.context);
         EXPECT_EQ(h.dialogs.messageTexts(),
                   c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList())

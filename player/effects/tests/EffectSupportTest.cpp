@@ -1,13 +1,13 @@
-#include "EffectSupport.h"
-#include "EffectMath.h"
-#include "EffectTestKit.h"
+#include <player/effects/EffectMath.h>
+#include <player/effects/EffectSupport.h>
+#include <testsupport/EffectHarness.h>
 
 #include <gtest/gtest.h>
 
 namespace picbook {
 namespace {
 
-using test::EffectHarness;
+using testing::EffectHarness;
 
 TEST(ReadWholeKey, ConvertsOrReportsTheFailureOnce) {
     const struct {

@@ -1,6 +1,6 @@
-#include "PictureEffect.h"
-#include "EffectRegistry.h"
-#include "EffectTestKit.h"
+#include <player/effects/EffectRegistry.h>
+#include <player/effects/PictureEffect.h>
+#include <testsupport/EffectHarness.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace picbook {
 namespace {
 
-using test::EffectHarness;
+using testing::EffectHarness;
 
 constexpr QRgb kOld = 0xFF102030u;
 constexpr QRgb kNew = 0xFFA0B0C0u;

@@ -1,7 +1,7 @@
-#include "SnapkitEffectSettings.h"
+#include <player/effects/SnapkitEffectSettings.h>
 
-#include <RegistryStore.h>
-#include <clsFileAndRegProcess.h>
+#include <platform/RegistryStore.h>
+#include <snapkit/clsFileAndRegProcess.h>
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The command-line album tool as a user runs it: a real process on real files.
-#include <AlbumDatabasePassword.h>
-#include <AlbumPassword.h>
-#include <Connection.h>
-#include <ConnectionString.h>
+#include <albumstore/AlbumDatabasePassword.h>
+#include <albumstore/AlbumPassword.h>
+#include <albumstore/Connection.h>
+#include <albumstore/ConnectionString.h>
 
 #include <QCryptographicHash>
 #include <QDir>
