@@ -94,7 +94,8 @@ TEST_P(AlbumBlobRoundTrip, StoresChunksAndReadsThemBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Album, AlbumBlobRoundTrip,
-                         ::testing::Values(0, 1, 8192, 8193, 3 * 8192 + 5));
+                         ::testing::Values(0, 1, 8192, 8193, 3 * 8192 + 5),
+                         [](const auto &tc) { return std::to_string(tc.param) + "Bytes"; });
 
 TEST_F(AlbumBlobField, OnlyLongBinaryColumnsTakeChunks) {
     Recordset rs;

@@ -7,6 +7,7 @@ using namespace picbook::db;
 namespace {
 
 struct ValueCase {
+    const char *name;
     const char *text;
     const char *key;
     std::optional<QString> expected;
@@ -23,17 +24,22 @@ TEST_P(AlbumConnectionStringValue, FindsValueIgnoringKeyCase) {
 INSTANTIATE_TEST_SUITE_P(
     Album, AlbumConnectionStringValue,
     ::testing::Values(
-        ValueCase{"Provider=x;Data Source=/a/b.pbk;Jet OlEDB:DataBase password=pw;Persist "
+        ValueCase{"DataSourceAmongOthers",
+                  "Provider=x;Data Source=/a/b.pbk;Jet OlEDB:DataBase password=pw;Persist "
                   "Security Info=true",
                   "data source", QStringLiteral("/a/b.pbk")},
-        ValueCase{"Provider=x;Data Source=/a/b.pbk;Jet OlEDB:DataBase password=pw",
+        ValueCase{"PasswordKeyOtherCase",
+                  "Provider=x;Data Source=/a/b.pbk;Jet OlEDB:DataBase password=pw",
                   "Jet OLEDB:Database Password", QStringLiteral("pw")},
-        ValueCase{"Data Source=/a/b.pbk", "Jet OLEDB:Database Password", std::nullopt},
-        ValueCase{"Data Source=", "Data Source", QString()},
-        ValueCase{"Data Source=\"/a;b/c.pbk\";x=1", "data source", QStringLiteral("/a;b/c.pbk")},
-        ValueCase{"Data Source='it''s.pbk'", "data source", QStringLiteral("it's.pbk")},
-        ValueCase{"junk;Data Source=/p", "Data Source", QStringLiteral("/p")}),
-    [](const auto &param) { return std::to_string(param.index); });
+        ValueCase{"MissingKey", "Data Source=/a/b.pbk", "Jet OLEDB:Database Password",
+                  std::nullopt},
+        ValueCase{"EmptyValue", "Data Source=", "Data Source", QString()},
+        ValueCase{"DoubleQuotedWithSemicolon", "Data Source=\"/a;b/c.pbk\";x=1", "data source",
+                  QStringLiteral("/a;b/c.pbk")},
+        ValueCase{"SingleQuotedWithApostrophe", "Data Source='it''s.pbk'", "data source",
+                  QStringLiteral("it's.pbk")},
+        ValueCase{"AfterJunk", "junk;Data Source=/p", "Data Source", QStringLiteral("/p")}),
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(AlbumConnectionString, HasTheFixedFormAndReadsBack) {
     EXPECT_EQ(albumConnectionString(QStringLiteral("/t/a.pbk"), QStringLiteral("pw")),
@@ -46,6 +52,7 @@ TEST(AlbumConnectionString, HasTheFixedFormAndReadsBack) {
 }
 
 struct SelectCase {
+    const char *name;
     const char *sql;
     qsizetype from; // -1: not a plain select
 };
@@ -60,17 +67,19 @@ TEST_P(AlbumPlainSelect, FindsTopLevelFrom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Album, AlbumPlainSelect,
-    ::testing::Values(SelectCase{"select * from pic_Library where pic_id=0 ", 9},
-                      SelectCase{"  SELECT a,b FROM t", 13},
-                      SelectCase{"select (select max(x) from u) from t", 30},
-                      SelectCase{"select 'from' as [from], \"from\" from t", 32},
-                      SelectCase{"select /* from */ x -- from\n from t", 29},
-                      SelectCase{"select distinct pic_ID from t", -1},
-                      SelectCase{"select x from t group by x", -1},
-                      SelectCase{"select x from t union select x from u", -1},
-                      SelectCase{"select 1", -1}, SelectCase{"update t set x=1", -1},
-                      SelectCase{"select fromage from t", 15}),
-    [](const auto &param) { return std::to_string(param.index); });
+    ::testing::Values(SelectCase{"SelectStar", "select * from pic_Library where pic_id=0 ", 9},
+                      SelectCase{"UpperCaseWithBlanks", "  SELECT a,b FROM t", 13},
+                      SelectCase{"SubqueryInColumns", "select (select max(x) from u) from t", 30},
+                      SelectCase{"FromInStringsAndBrackets",
+                                 "select 'from' as [from], \"from\" from t", 32},
+                      SelectCase{"FromInComments", "select /* from */ x -- from\n from t", 29},
+                      SelectCase{"Distinct", "select distinct pic_ID from t", -1},
+                      SelectCase{"GroupBy", "select x from t group by x", -1},
+                      SelectCase{"Union", "select x from t union select x from u", -1},
+                      SelectCase{"NoFrom", "select 1", -1},
+                      SelectCase{"Update", "update t set x=1", -1},
+                      SelectCase{"WordStartingWithFrom", "select fromage from t", 15}),
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(AlbumSqlText, BlankTailsAndIdentifiers) {
     EXPECT_TRUE(isBlankSql(u"  ; -- c\n /* d */ ;"));

@@ -29,6 +29,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  {QStringLiteral("Pictures (*.[jJ][pP][gG] *.[gG][iI][fF])")}},
                       FilterCase{"LabelWithoutPatterns", "Sounds|", {QStringLiteral("Sounds (*)")}},
                       FilterCase{"Empty", "", {}}, FilterCase{"TrailingLabel", "Label only", {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 } // namespace

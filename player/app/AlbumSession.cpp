@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <unistd.h>
 
@@ -155,6 +156,10 @@ bool AlbumSession::VerifyPlayPassword(db::Connection &connection) {
     bool cancelled = false;
     for (;;) {
         prompt->setMode(QStringLiteral("(Play Password)"));
+        if (m_trace) {
+            std::fprintf(stderr, "showcaster: play password asked\n");
+            std::fflush(stderr);
+        }
         prompt->showModal();
         prompt->setIncorrectVisible(true);
         // An exit request (a signal while the dialog is up) ends the check too.

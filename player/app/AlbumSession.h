@@ -58,6 +58,11 @@ public:
     // working copy and lock file in tempDir that no process holds.
     void ClearTempFiles(const QString &tempDir);
 
+    // With trace on, every showing of the play password prompt is written to
+    // standard error ("showcaster: play password asked"), for tests that
+    // watch the program from outside.
+    void setTrace(bool on) { m_trace = on; }
+
     // The album database password all albums share (a program setting).
     void setDatabasePassword(const QString &password) { m_databasePassword = password; }
 
@@ -76,6 +81,7 @@ private:
     SequenceList &m_list;
     PasswordPromptFactory m_prompts;
     QString m_databasePassword;
+    bool m_trace = false;
     std::unique_ptr<db::Connection> m_cnAlbum;
     std::vector<FileLock> m_workingCopies;
     std::unique_ptr<AlbumStore> m_store;

@@ -46,7 +46,9 @@ Player::Player(PlayerServices services)
     m_component.setRandom(&m_services.random);
     m_component.setClock(&m_services.clock);
     m_sequence.onChosen = [this](qint32 itemData) { m_engine.chooseSequence(itemData); };
-    m_host.setTrace(qEnvironmentVariable("PICBOOK_TRACE") == QStringLiteral("1"));
+    const bool trace = qEnvironmentVariable("PICBOOK_TRACE") == QStringLiteral("1");
+    m_host.setTrace(trace);
+    m_session.setTrace(trace);
     m_host.onShutdown = [this] { m_inhibitor->release(); };
 }
 

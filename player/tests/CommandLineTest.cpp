@@ -9,6 +9,7 @@ namespace {
 constexpr quint64 kNone = ~quint64(0);
 
 struct TextCase {
+    const char *name;
     const char *text;
     PlayerMode mode;
     const char *path;
@@ -28,31 +29,38 @@ TEST_P(CommandLineText, GivesModePathAndHandle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineText,
-    ::testing::Values(TextCase{"", PlayerMode::PlainStart, "", kNone},
-                      TextCase{"/home/u/My Picbook/trip.pbk", PlayerMode::PlainStart, "", kNone},
-                      TextCase{"2,/a/x.pbk", PlayerMode::PlainStart, "", kNone},
-                      TextCase{"abc,/a/x.pbk", PlayerMode::PlainStart, "", kNone},
-                      TextCase{",/a/x.pbk", PlayerMode::PlainStart, "", kNone},
-                      TextCase{"1,/a/x.pbk", PlayerMode::LaunchNoPassword, "/a/x.pbk", kNone},
-                      TextCase{"  1,/a/x.pbk  ", PlayerMode::LaunchNoPassword, "/a/x.pbk", kNone},
-                      TextCase{"-1,/a/x.pbk", PlayerMode::LaunchWithPassword, "/a/x.pbk", kNone},
-                      TextCase{"1, /a/x.pbk", PlayerMode::LaunchNoPassword, " /a/x.pbk", kNone},
-                      TextCase{"1,/a/b,c.pbk,more", PlayerMode::LaunchNoPassword, "/a/b", kNone},
-                      TextCase{"1", PlayerMode::LaunchNoPassword, "", kNone},
-                      TextCase{"/s", PlayerMode::ScreenSaver, "", kNone},
-                      TextCase{"/S:1", PlayerMode::ScreenSaver, "", kNone},
-                      TextCase{"/P 1234", PlayerMode::Preview, "", 1234},
-                      TextCase{"/p:1234", PlayerMode::Preview, "", 1234},
-                      TextCase{"/P  1234.9 ", PlayerMode::Preview, "", 1234},
-                      TextCase{"/P abc", PlayerMode::Preview, "", kNone},
-                      TextCase{"/P", PlayerMode::Preview, "", kNone},
-                      TextCase{"/P -5", PlayerMode::Preview, "", kNone},
-                      TextCase{"/A 0x1a", PlayerMode::ChangePassword, "", 0x1a},
-                      TextCase{"/a 77", PlayerMode::ChangePassword, "", 77},
-                      TextCase{"/C", PlayerMode::Configure, "", kNone},
-                      TextCase{"/c:1234", PlayerMode::Configure, "", kNone}));
+    ::testing::Values(
+        TextCase{"Empty", "", PlayerMode::PlainStart, "", kNone},
+        TextCase{"BarePath", "/home/u/My Picbook/trip.pbk", PlayerMode::PlainStart, "", kNone},
+        TextCase{"TwoComma", "2,/a/x.pbk", PlayerMode::PlainStart, "", kNone},
+        TextCase{"WordComma", "abc,/a/x.pbk", PlayerMode::PlainStart, "", kNone},
+        TextCase{"CommaOnly", ",/a/x.pbk", PlayerMode::PlainStart, "", kNone},
+        TextCase{"LaunchNoPassword", "1,/a/x.pbk", PlayerMode::LaunchNoPassword, "/a/x.pbk", kNone},
+        TextCase{"LaunchTrimmed", "  1,/a/x.pbk  ", PlayerMode::LaunchNoPassword, "/a/x.pbk",
+                 kNone},
+        TextCase{"LaunchWithPassword", "-1,/a/x.pbk", PlayerMode::LaunchWithPassword, "/a/x.pbk",
+                 kNone},
+        TextCase{"PathKeepsLeadingBlank", "1, /a/x.pbk", PlayerMode::LaunchNoPassword, " /a/x.pbk",
+                 kNone},
+        TextCase{"PathCutAtComma", "1,/a/b,c.pbk,more", PlayerMode::LaunchNoPassword, "/a/b",
+                 kNone},
+        TextCase{"OneWithoutPath", "1", PlayerMode::LaunchNoPassword, "", kNone},
+        TextCase{"ScreenSaverLower", "/s", PlayerMode::ScreenSaver, "", kNone},
+        TextCase{"ScreenSaverColon", "/S:1", PlayerMode::ScreenSaver, "", kNone},
+        TextCase{"PreviewHandle", "/P 1234", PlayerMode::Preview, "", 1234},
+        TextCase{"PreviewLowerColon", "/p:1234", PlayerMode::Preview, "", 1234},
+        TextCase{"PreviewFractionCut", "/P  1234.9 ", PlayerMode::Preview, "", 1234},
+        TextCase{"PreviewNotANumber", "/P abc", PlayerMode::Preview, "", kNone},
+        TextCase{"PreviewWithoutHandle", "/P", PlayerMode::Preview, "", kNone},
+        TextCase{"PreviewNegative", "/P -5", PlayerMode::Preview, "", kNone},
+        TextCase{"ChangePasswordHex", "/A 0x1a", PlayerMode::ChangePassword, "", 0x1a},
+        TextCase{"ChangePasswordLower", "/a 77", PlayerMode::ChangePassword, "", 77},
+        TextCase{"Configure", "/C", PlayerMode::Configure, "", kNone},
+        TextCase{"ConfigureLowerColon", "/c:1234", PlayerMode::Configure, "", kNone}),
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 struct ArgsCase {
+    const char *name;
     std::vector<const char *> args;
     const char *env;
     PlayerMode mode;
@@ -76,14 +84,27 @@ TEST_P(CommandLineArguments, MapsScreenSaverHostsAndJoinsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineArguments,
     ::testing::Values(
-        ArgsCase{{"-root"}, "", PlayerMode::ScreenSaver, kNone, "/S"},
-        ArgsCase{{"--root"}, "0x2a00007", PlayerMode::ScreenSaver, 0x2a00007, "/S"},
-        ArgsCase{{"--window-id", "0x1c00003"}, "", PlayerMode::Preview, 0x1c00003, "/P 0x1c00003"},
-        ArgsCase{{"-window-id", "4711"}, "", PlayerMode::Preview, 4711, "/P 4711"},
-        ArgsCase{{"--window-id=99"}, "", PlayerMode::Preview, 99, "/P 99"},
-        ArgsCase{{"1,", "/a/x.pbk"}, "", PlayerMode::LaunchNoPassword, kNone, "1, /a/x.pbk"},
-        ArgsCase{{"/P", "1234"}, "", PlayerMode::Preview, 1234, "/P 1234"},
-        ArgsCase{{}, "", PlayerMode::PlainStart, kNone, ""}));
+        ArgsCase{"Root", {"-root"}, "", PlayerMode::ScreenSaver, kNone, "/S"},
+        ArgsCase{
+            "RootWithWindow", {"--root"}, "0x2a00007", PlayerMode::ScreenSaver, 0x2a00007, "/S"},
+        ArgsCase{"WindowId",
+                 {"--window-id", "0x1c00003"},
+                 "",
+                 PlayerMode::Preview,
+                 0x1c00003,
+                 "/P 0x1c00003"},
+        ArgsCase{
+            "WindowIdSingleDash", {"-window-id", "4711"}, "", PlayerMode::Preview, 4711, "/P 4711"},
+        ArgsCase{"WindowIdEquals", {"--window-id=99"}, "", PlayerMode::Preview, 99, "/P 99"},
+        ArgsCase{"SplitLaunch",
+                 {"1,", "/a/x.pbk"},
+                 "",
+                 PlayerMode::LaunchNoPassword,
+                 kNone,
+                 "1, /a/x.pbk"},
+        ArgsCase{"PreviewSplit", {"/P", "1234"}, "", PlayerMode::Preview, 1234, "/P 1234"},
+        ArgsCase{"None", {}, "", PlayerMode::PlainStart, kNone, ""}),
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(CommandLine, WindowHandlesAreBoundedTo32Bits) {
     EXPECT_EQ(parseWindowHandle(QStringLiteral("0xFFFFFFFF")).value_or(kNone), 0xFFFFFFFFu);

@@ -106,6 +106,7 @@ TEST_F(PlayerWindowTest, ToolBarAppearsNearTheTopEdgeOnly) {
 }
 
 struct KeyCase {
+    const char *name;
     int key;
     const char *command; // "" when the key does nothing
 };
@@ -116,14 +117,17 @@ TEST_P(KeyboardCommands, MapToTheButtons) {
     EXPECT_EQ(commandForKey(GetParam().key), QString::fromLatin1(GetParam().command));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyboardCommands,
-    ::testing::Values(KeyCase{Qt::Key_Escape, "exit"}, KeyCase{Qt::Key_Left, "back"},
-                      KeyCase{Qt::Key_PageUp, "back"}, KeyCase{Qt::Key_Right, "forward"},
-                      KeyCase{Qt::Key_PageDown, "forward"}, KeyCase{Qt::Key_Home, "firstpicture"},
-                      KeyCase{Qt::Key_End, "lastpicture"}, KeyCase{Qt::Key_Space, "autoplay"},
-                      KeyCase{Qt::Key_A, ""}),
-    [](const auto &tc) { return "Key" + std::to_string(tc.param.key); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardCommands,
+                         ::testing::Values(KeyCase{"Escape", Qt::Key_Escape, "exit"},
+                                           KeyCase{"Left", Qt::Key_Left, "back"},
+                                           KeyCase{"PageUp", Qt::Key_PageUp, "back"},
+                                           KeyCase{"Right", Qt::Key_Right, "forward"},
+                                           KeyCase{"PageDown", Qt::Key_PageDown, "forward"},
+                                           KeyCase{"Home", Qt::Key_Home, "firstpicture"},
+                                           KeyCase{"End", Qt::Key_End, "lastpicture"},
+                                           KeyCase{"Space", Qt::Key_Space, "autoplay"},
+                                           KeyCase{"LetterA", Qt::Key_A, ""}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST_F(PlayerWindowTest, KeysRunCommandsOnlyWhileTheToolBarIsEnabled) {
     window.setToolbarEnabled(false);

@@ -112,7 +112,8 @@ TEST_F(ShowcasterProcess, LaunchWithoutPasswordNeedsTheToken) {
     // Without a token "1," asks for the play password like "-1," does; nobody
     // answers, so no slide may appear.
     start(QStringLiteral("1,") + makeAlbum(QStringLiteral("secret")));
-    EXPECT_FALSE(waitForLine(QStringLiteral("showcaster: slide"), 5'000));
+    ASSERT_TRUE(waitForLine(QStringLiteral("showcaster: play password asked"), 30'000))
+        << trace.toStdString();
     EXPECT_EQ(terminate(), 0) << trace.toStdString();
     EXPECT_FALSE(trace.contains(QStringLiteral("showcaster: slide")));
     EXPECT_TRUE(workingCopies().isEmpty());

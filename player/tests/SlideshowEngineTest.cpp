@@ -43,6 +43,7 @@ std::vector<std::int64_t> gaps(const FakeSlideshowHost &host) {
 }
 
 struct PauseCase {
+    const char *name;
     const char *stopTime;
     std::int64_t gapMs;
 };
@@ -59,9 +60,12 @@ TEST_P(AutoplayPause, ShowsInOrderWrapsAndPausesStopTimePlusThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StopTimes, AutoplayPause,
-                         ::testing::Values(PauseCase{"5", 8000}, PauseCase{"0", 3000},
-                                           PauseCase{" 2 ", 5000}, PauseCase{"abc", 0},
-                                           PauseCase{"1.5", 0}));
+                         ::testing::Values(PauseCase{"Five", "5", 8000},
+                                           PauseCase{"Zero", "0", 3000},
+                                           PauseCase{"TwoWithBlanks", " 2 ", 5000},
+                                           PauseCase{"NotANumber", "abc", 0},
+                                           PauseCase{"Fraction", "1.5", 0}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(SlideshowEngine, StepsOverGapsInThePlayOrder) {
     Show show({0, 2, 5});

@@ -30,6 +30,7 @@ constexpr QRgb kBlack = 0xFF000000u;
 // --- Pure geometry -----------------------------------------------------------
 
 struct FitCase {
+    const char *name;
     QSize source;
     QRect rect;
     bool enlarge;
@@ -47,20 +48,34 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FitGeometry,
     ::testing::Values(
         // A smaller photo is never enlarged without stretch.
-        FitCase{{400, 300}, {0, 0, 1000, 800}, false, QRect(300, 250, 400, 300)},
-        FitCase{{400, 300}, {0, 0, 1000, 800}, true, QRect(0, 25, 1000, 750)},
-        FitCase{{2000, 1000}, {0, 0, 1000, 800}, false, QRect(0, 150, 1000, 500)},
-        FitCase{{2000, 1000}, {0, 0, 1000, 800}, true, QRect(0, 150, 1000, 500)},
-        FitCase{{400, 300}, {50, 20, 1000, 800}, false, QRect(350, 270, 400, 300)},
+        FitCase{"SmallerPhotoKeptSize",
+                {400, 300},
+                {0, 0, 1000, 800},
+                false,
+                QRect(300, 250, 400, 300)},
+        FitCase{
+            "SmallerPhotoStretched", {400, 300}, {0, 0, 1000, 800}, true, QRect(0, 25, 1000, 750)},
+        FitCase{
+            "WiderPhotoHalved", {2000, 1000}, {0, 0, 1000, 800}, false, QRect(0, 150, 1000, 500)},
+        FitCase{"WiderPhotoHalvedWhenStretched",
+                {2000, 1000},
+                {0, 0, 1000, 800},
+                true,
+                QRect(0, 150, 1000, 500)},
+        FitCase{
+            "RectangleOffset", {400, 300}, {50, 20, 1000, 800}, false, QRect(350, 270, 400, 300)},
         // (819 - 400) / 2 = 209.5 rounds to the even 210.
-        FitCase{{400, 300}, {102, 77, 819, 614}, false, QRect(312, 234, 400, 300)},
+        FitCase{
+            "HalfPixelToEven", {400, 300}, {102, 77, 819, 614}, false, QRect(312, 234, 400, 300)},
         // Nothing to paint into, nothing to paint.
-        FitCase{{400, 300}, {10, 10, 0, 800}, true, std::nullopt},
-        FitCase{{400, 300}, {10, 10, 800, 0}, false, std::nullopt},
-        FitCase{{400, 300}, {10, 10, -5, 800}, false, std::nullopt},
-        FitCase{{0, 300}, {0, 0, 1000, 800}, false, std::nullopt}));
+        FitCase{"ZeroWidth", {400, 300}, {10, 10, 0, 800}, true, std::nullopt},
+        FitCase{"ZeroHeight", {400, 300}, {10, 10, 800, 0}, false, std::nullopt},
+        FitCase{"NegativeWidth", {400, 300}, {10, 10, -5, 800}, false, std::nullopt},
+        FitCase{"EmptyPhoto", {0, 300}, {0, 0, 1000, 800}, false, std::nullopt}),
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 struct ViewCase {
+    const char *name;
     std::optional<double> x, y, w, h;
     QRect expected;
 };
@@ -76,12 +91,14 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ViewRectangle,
-    ::testing::Values(ViewCase{10, 10, 80, 80, QRect(102, 77, 819, 614)},
-                      ViewCase{0, 0, 100, 100, QRect(0, 0, 1024, 768)},
+    ::testing::Values(ViewCase{"TenPercentMargins", 10, 10, 80, 80, QRect(102, 77, 819, 614)},
+                      ViewCase{"WholeSlide", 0, 0, 100, 100, QRect(0, 0, 1024, 768)},
                       // Null counts as 0, out-of-range values are clamped to 0..100.
-                      ViewCase{std::nullopt, 10, 80, std::nullopt, QRect(0, 77, 819, 0)},
-                      ViewCase{-20, 1e300, 150, kNaN, QRect(0, 768, 1024, 0)},
-                      ViewCase{50, 50, 80, 80, QRect(512, 384, 819, 614)}));
+                      ViewCase{"NullCountsAsZero", std::nullopt, 10, 80, std::nullopt,
+                               QRect(0, 77, 819, 0)},
+                      ViewCase{"OutOfRangeClamped", -20, 1e300, 150, kNaN, QRect(0, 768, 1024, 0)},
+                      ViewCase{"PastTheEdgeKept", 50, 50, 80, 80, QRect(512, 384, 819, 614)}),
+    [](const auto &tc) { return std::string(tc.param.name); });
 
 // --- Composition from an album -------------------------------------------------
 

@@ -155,7 +155,8 @@ TEST_P(LineTransformFrames, EveryStepMatchesTheLiteralDrawingAndIsPaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, LineTransformFrames,
-                         ::testing::Range(0, kLineTransformVariants));
+                         ::testing::Range(0, kLineTransformVariants),
+                         [](const auto &tc) { return "Variant" + std::to_string(tc.param); });
 
 TEST(LineTransformEffect, DefaultsAreWrittenBackAsSpelled) {
     EffectHarness h({drawFor(14, kLineTransformVariants)});

@@ -158,7 +158,8 @@ TEST_P(WipeFrames, EveryStepMatchesTheLiteralDrawing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, WipeFrames, ::testing::Range(0, kWipeVariants));
+INSTANTIATE_TEST_SUITE_P(AllVariants, WipeFrames, ::testing::Range(0, kWipeVariants),
+                         [](const auto &tc) { return "Variant" + std::to_string(tc.param); });
 
 TEST(WipeEffect, IrisOpensWithNewInsideAMixedRingAndOldOutside) {
     // v = 18, T = 20, step 2 on 80 x 60: R = 50, new inside 10, mixed to 20.
