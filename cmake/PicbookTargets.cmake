@@ -3,21 +3,16 @@
 
 include(GenerateExportHeader)
 
-# Where the private libraries live, relative to the install prefix. Snapkit is
-# a component library other programs may link, so it alone goes into the
-# public library folder.
-set(PICBOOK_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/picbook)
-set(PICBOOK_DATADIR ${CMAKE_INSTALL_DATADIR}/picbook)
-
-# Installed files find each other through paths relative to themselves, never
-# through a path of the build machine. The build tree mirrors the install tree,
-# so the same relative paths hold there.
-file(RELATIVE_PATH PICBOOK_BIN_TO_PRIVATE_LIB /${CMAKE_INSTALL_BINDIR} /${PICBOOK_PRIVATE_LIBDIR})
-file(RELATIVE_PATH PICBOOK_BIN_TO_PUBLIC_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-file(RELATIVE_PATH PICBOOK_BIN_TO_DATA /${CMAKE_INSTALL_BINDIR} /${PICBOOK_DATADIR})
-file(RELATIVE_PATH PICBOOK_PRIVATE_LIB_TO_DATA /${PICBOOK_PRIVATE_LIBDIR} /${PICBOOK_DATADIR})
-
 set(PICBOOK_INCLUDE_OUT ${PROJECT_BINARY_DIR}/include)
+
+# One precompiled header of the common Qt and standard headers, reused by
+# every library (they share their compile flags: position-independent code,
+# hidden symbols).
+add_library(picbook_product_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/ProductPch.cpp)
+target_link_libraries(picbook_product_pch PRIVATE Qt6::Core Qt6::Gui)
+set_target_properties(picbook_product_pch PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_precompile_headers(picbook_product_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pch/ProductPch.h)
 
 # picbook_library(<target> SHARED|STATIC [PUBLIC_COMPONENT] [MOC]
 #                 EXPORT_HEADER <module/dir> SOURCES <files>...)
@@ -39,6 +34,7 @@ function(picbook_library target type)
         EXPORT_FILE_NAME ${PICBOOK_INCLUDE_OUT}/${arg_EXPORT_HEADER}/${base}_export.h)
     set_target_properties(${target} PROPERTIES
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON AUTOMOC ${arg_MOC})
+    target_precompile_headers(${target} REUSE_FROM picbook_product_pch)
     if(type STREQUAL "STATIC")
         string(TOUPPER ${base} upper)
         target_compile_definitions(${target} PUBLIC ${upper}_STATIC_DEFINE)

@@ -5,12 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [[ ${1:-} == --check ]]; then
-  bad=()
-  for f in "${files[@]}"; do
-    clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-  done
-  if ((${#bad[@]})); then
-    printf 'not formatted (run tools/format.sh): %s\n' "${bad[@]}"
+  # One run over all files; each finding starts with the file's name.
+  bad=$(clang-format --dry-run --Werror "${files[@]}" 2>&1 | grep -oE '^[^: ]+\.(cpp|h):' | sort -u) || true
+  if [[ -n $bad ]]; then
+    echo "not formatted (run tools/format.sh):"
+    echo "${bad//:/}"
     exit 1
   fi
   echo "clang-format: ${#files[@]} files formatted"

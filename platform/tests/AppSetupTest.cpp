@@ -1,6 +1,7 @@
 #include <platform/AppSetup.h>
 #include <platform/DataPaths.h>
 #include <platform/RegistryStore.h>
+#include <testsupport/EnvironmentGuard.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,29 +14,9 @@
 using picbook::AppSetup;
 using picbook::RegistryStore;
 using picbook::RegRoot;
+using picbook::testing::EnvironmentGuard;
 
 namespace {
-
-class EnvGuard {
-public:
-    EnvGuard(const char *name, const QString &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value.toUtf8());
-    }
-    ~EnvGuard() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    EnvGuard(const EnvGuard &) = delete;
-    EnvGuard &operator=(const EnvGuard &) = delete;
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 void writeFile(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -176,11 +157,11 @@ TEST_F(AppSetupTest, MissingInstalledDataIsAnError) {
 
 TEST_F(AppSetupTest, PathsFollowTheEnvironment) {
     const QString h = home.path();
-    EnvGuard homeVar("HOME", h);
-    EnvGuard config("XDG_CONFIG_HOME", h + QStringLiteral("/cfg"));
-    EnvGuard data("XDG_DATA_HOME", QStringLiteral("relative/is/ignored"));
-    EnvGuard registry("PICBOOK_REGISTRY", h + QStringLiteral("/reg.ini"));
-    EnvGuard installed("PICBOOK_DATA_DIR", h + QStringLiteral("/usr/share/picbook"));
+    EnvironmentGuard homeVar("HOME", h);
+    EnvironmentGuard config("XDG_CONFIG_HOME", h + QStringLiteral("/cfg"));
+    EnvironmentGuard data("XDG_DATA_HOME", QStringLiteral("relative/is/ignored"));
+    EnvironmentGuard registry("PICBOOK_REGISTRY", h + QStringLiteral("/reg.ini"));
+    EnvironmentGuard installed("PICBOOK_DATA_DIR", h + QStringLiteral("/usr/share/picbook"));
     writeFile(h + QStringLiteral("/cfg/user-dirs.dirs"),
               "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
 
@@ -191,7 +172,7 @@ TEST_F(AppSetupTest, PathsFollowTheEnvironment) {
     EXPECT_EQ(p.installedDataDir, h + QStringLiteral("/usr/share/picbook"));
     EXPECT_EQ(p.picturesDir, h + QStringLiteral("/Bilder"));
 
-    EnvGuard noRegistry("PICBOOK_REGISTRY", QString());
+    EnvironmentGuard noRegistry("PICBOOK_REGISTRY", QString());
     EXPECT_EQ(picbook::registryPath(), h + QStringLiteral("/cfg/brightwing/registry.ini"));
     QFile::remove(h + QStringLiteral("/cfg/user-dirs.dirs"));
     EXPECT_EQ(picbook::picturesDir(), h + QStringLiteral("/Pictures"));

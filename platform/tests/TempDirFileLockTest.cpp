@@ -1,5 +1,6 @@
 #include <platform/FileLock.h>
 #include <platform/TempDir.h>
+#include <testsupport/EnvironmentGuard.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,24 +17,6 @@ using picbook::FileLock;
 
 namespace {
 
-class EnvGuard {
-public:
-    explicit EnvGuard(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
-        m_old = qgetenv(name);
-    }
-    ~EnvGuard() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
 mode_t modeOf(const QString &path) {
     struct stat st {};
     ::lstat(QFile::encodeName(path).constData(), &st);
@@ -49,8 +32,7 @@ void touch(const QString &path) {
 
 class PrivateTempDirTest : public ::testing::Test {
 protected:
-    EnvGuard runtime{"XDG_RUNTIME_DIR"};
-    EnvGuard tmpdir{"TMPDIR"};
+    picbook::testing::EnvironmentGuard env;
     QTemporaryDir home;
     QString uidName = QStringLiteral("picbook-") + QString::number(::geteuid());
 };
@@ -72,10 +54,10 @@ TEST_F(PrivateTempDirTest, PrefersTheRuntimeDirectoryAndFallsBackToTmpdir) {
         if (c.runtimeExists)
             QDir(root.path()).mkpath(QStringLiteral("run"));
         if (c.runtimeSet)
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath(QStringLiteral("run"))));
+            env.set("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("run")));
         else
-            qunsetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", QFile::encodeName(root.filePath(QStringLiteral("tmp"))));
+            env.unset("XDG_RUNTIME_DIR");
+        env.set("TMPDIR", root.filePath(QStringLiteral("tmp")));
 
         const QString dir = picbook::privateTempDir();
         EXPECT_EQ(dir, root.path() + QLatin1Char('/') + c.expectedLeaf);
@@ -84,8 +66,8 @@ TEST_F(PrivateTempDirTest, PrefersTheRuntimeDirectoryAndFallsBackToTmpdir) {
 }
 
 TEST_F(PrivateTempDirTest, TightensAnOpenDirectoryAndRefusesASymlink) {
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", QFile::encodeName(home.path()));
+    env.unset("XDG_RUNTIME_DIR");
+    env.set("TMPDIR", home.path());
     const QString ours = home.filePath(uidName);
     ASSERT_EQ(::mkdir(QFile::encodeName(ours).constData(), 0777), 0);
     ::chmod(QFile::encodeName(ours).constData(), 0777);

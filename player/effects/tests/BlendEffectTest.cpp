@@ -21,9 +21,9 @@ int greyAt(const Surface &s, int x, int y) {
     return qRed(s.image().pixel(x, y));
 }
 
-// The draw that selects variant v.
+// The draw that selects variant v of Blend's five.
 double drawFor(int v) {
-    return (v + 0.5) / 5;
+    return testing::drawFor(v, 5);
 }
 
 TEST(BlendBands, ThousandPixelsSplitAsRoundedEdges) {

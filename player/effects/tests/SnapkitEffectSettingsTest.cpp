@@ -2,6 +2,7 @@
 
 #include <platform/RegistryStore.h>
 #include <snapkit/clsFileAndRegProcess.h>
+#include <testsupport/HermeticHome.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,16 +19,13 @@ class SnapkitEffectSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        qputenv("PICBOOK_REGISTRY", home.filePath(QStringLiteral("registry.ini")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        RegistryStore(home.filePath(QStringLiteral("registry.ini")))
+        RegistryStore(home.registry())
             .writeValue(RegRoot::LocalMachine, kProduct, QStringLiteral("ProfileName"), profile);
         store.setProcessKeyName(kProduct);
     }
 
-    QTemporaryDir home;
-    QString profile = home.filePath(QStringLiteral("picbook.ini"));
+    testing::HermeticHome home;
+    QString profile = home.path(QStringLiteral("picbook.ini"));
     snapkit::clsFileAndRegProcess store;
 };
 

@@ -3,6 +3,8 @@
 #include <albumstore/AlbumPassword.h>
 #include <albumstore/Connection.h>
 #include <albumstore/ConnectionString.h>
+#include <platform/TempDir.h>
+#include <testsupport/HermeticHome.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,26 +25,19 @@ struct ToolRun {
 class AlbumToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        env = QProcessEnvironment::systemEnvironment();
         // The tool and this test read the same hermetic settings.
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-            env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
-            qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
-            // Missing, the runtime folder would fall back to the shared /tmp.
-            QDir(home.path()).mkpath(QString::fromLatin1(name));
-        }
-        QFile::setPermissions(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
-        env.insert(QStringLiteral("PICBOOK_REGISTRY"), home.filePath(QStringLiteral("reg.ini")));
+        env = QProcessEnvironment::systemEnvironment();
+        for (const QString &variable : home.environment())
+            env.insert(variable.section(QLatin1Char('='), 0, 0),
+                       variable.section(QLatin1Char('='), 1));
         for (int i = 0; i < 3; ++i) {
             QImage image(60 + i, 40, QImage::Format_RGB32);
             image.fill(qRgb(50 * i, 100, 200));
-            const QString path = home.filePath(QStringLiteral("photo%1.png").arg(i));
+            const QString path = home.path(QStringLiteral("photo%1.png").arg(i));
             ASSERT_TRUE(image.save(path));
             photos << path;
         }
-        album = home.filePath(QStringLiteral("album.pbk"));
+        album = home.path(QStringLiteral("album.pbk"));
     }
 
     ToolRun run(const QStringList &args, const QByteArray &input = {}) {
@@ -62,7 +57,7 @@ protected:
                    : QByteArray();
     }
 
-    QTemporaryDir home;
+    picbook::testing::HermeticHome home;
     QProcessEnvironment env;
     QStringList photos;
     QString album;
@@ -81,14 +76,12 @@ TEST_F(AlbumToolTest, MakesFillsListsAndExportsAnAlbum) {
     EXPECT_TRUE(listed.out.contains(QStringLiteral("2. photo2.png")));
     EXPECT_TRUE(listed.out.contains(QStringLiteral("61 X 40")));
 
-    const QString out = home.filePath(QStringLiteral("out"));
+    const QString out = home.path(QStringLiteral("out"));
     EXPECT_EQ(run({QStringLiteral("export"), album, out}).code, 0);
     for (const QString &photo : photos)
         EXPECT_EQ(digest(out + QLatin1Char('/') + QFileInfo(photo).fileName()), digest(photo));
     // Nothing of the tool's working copies stays behind.
-    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("XDG_RUNTIME_DIR/picbook")))
-                    .entryList(QDir::Files | QDir::Hidden)
-                    .isEmpty());
+    EXPECT_TRUE(QDir(picbook::privateTempDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(AlbumToolTest, FailuresLeaveTheUsersFilesAlone) {
@@ -101,14 +94,14 @@ TEST_F(AlbumToolTest, FailuresLeaveTheUsersFilesAlone) {
 
     // A missing picture stops the import there; the ones before it are saved.
     const ToolRun partial = run({QStringLiteral("import"), album, photos[0],
-                                 home.filePath(QStringLiteral("missing.jpg")), photos[1]});
+                                 home.path(QStringLiteral("missing.jpg")), photos[1]});
     EXPECT_EQ(partial.code, 1);
     EXPECT_TRUE(partial.err.contains(QStringLiteral("File not found")));
     EXPECT_TRUE(partial.out.contains(QStringLiteral("Imported 1 of 3")));
     EXPECT_TRUE(run({QStringLiteral("list"), album}).out.contains(QStringLiteral("0. photo0.png")));
 
     // Random bytes named .pbk.
-    const QString bad = home.filePath(QStringLiteral("bad.pbk"));
+    const QString bad = home.path(QStringLiteral("bad.pbk"));
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, '\x5a'));
