@@ -59,7 +59,7 @@ QRect WipeMaskPainter::paint(Surface &dest, const Surface &scr, Surface &black,
         int start = 0;
         for (int j = 0; j + 1 < n; ++j) {
             const int x = cuts[static_cast<size_t>(j)];
-            if (x >= cuts[static_cast<size_t>(j + 1)])
+            if (x >= cuts[static_cast<size_t>(j) + 1])
                 continue;
             const MaskOp opNow = maskOp(covers[0].contains(x) == now.aWhiteShape,
                                         covers[1].contains(x) == now.bWhiteShape);

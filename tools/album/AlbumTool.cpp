@@ -61,7 +61,7 @@ int AlbumTool::run(const QStringList &args) {
         m_err << usage();
         return 2;
     }
-    const QString command = args.first();
+    const QString &command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
         m_out << usage();
