@@ -166,11 +166,11 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     // The working copies go to a private temporary folder under the scratch folder.
     const QString scratch = qEnvironmentVariable("PICBOOK_BENCH_DIR", QDir::currentPath());
-    qputenv("XDG_RUNTIME_DIR", (scratch + QStringLiteral("/picbook-bench-runtime")).toUtf8());
-    QDir().mkpath(scratch + QStringLiteral("/picbook-bench-runtime"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(scratch + QStringLiteral("/picbook-bench-state")));
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QDir(scratch + QStringLiteral("/picbook-bench-runtime")).removeRecursively();
+    QDir(scratch + QStringLiteral("/picbook-bench-state")).removeRecursively();
     return 0;
 }

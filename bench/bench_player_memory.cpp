@@ -65,7 +65,7 @@ void resetPeakRss() {
 
 struct Albums {
     Albums() {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("runtime"))));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
         qputenv("PICBOOK_REGISTRY", QFile::encodeName(dir.filePath(QStringLiteral("reg.ini"))));
         QList<QByteArray> photos;

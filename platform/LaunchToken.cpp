@@ -70,7 +70,7 @@ QByteArray readAll(int fd) {
 }
 
 bool isInPrivateDir(const QString &path) {
-    const QString dir = privateTempDir();
+    const QString dir = privateRuntimeDir();
     if (dir.isEmpty() || !path.startsWith(QLatin1Char('/')))
         return false;
     const QFileInfo info(QDir::cleanPath(path));
@@ -98,7 +98,7 @@ QString LaunchToken::issue(const QString &albumPath, const Clock &clock, QString
             *error = QStringLiteral("The random number source is unavailable.");
         return {};
     }
-    const QString dir = privateTempDir();
+    const QString dir = privateRuntimeDir();
     if (dir.isEmpty()) {
         if (error)
             *error = QStringLiteral("The private temporary directory is unavailable.");

@@ -12,7 +12,7 @@ class Clock;
 // The one-time permission with which the designer starts the player on an
 // album without its play password ("1,<path>"). Typing that command line by
 // hand must not skip the password, so the designer first issues a token: a
-// file in the user's private temporary directory, readable by the user alone
+// file in the user's private runtime directory, readable by the user alone
 // (mode 0600), holding 32 random bytes in hex, the time of issue and the album
 // path. The file's path travels in the environment variable
 // PICBOOK_LAUNCH_TOKEN. The player consumes it: the file must be ours, private,

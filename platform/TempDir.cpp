@@ -1,6 +1,7 @@
 #include "TempDir.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -23,20 +24,8 @@ bool isDirectory(const QString &path) {
            S_ISDIR(st.st_mode);
 }
 
-// The runtime directory only counts when it is usable; a stale or relative
-// value falls back to the shared temporary directory like an unset one.
-QString baseDirectory() {
-    const QString runtime = envPath("XDG_RUNTIME_DIR");
-    if (runtime.startsWith(QLatin1Char('/')) && isDirectory(runtime))
-        return runtime + QStringLiteral("/picbook");
-    QString tmp = envPath("TMPDIR");
-    if (!tmp.startsWith(QLatin1Char('/')) || !isDirectory(tmp))
-        tmp = QStringLiteral("/tmp");
-    return tmp + QStringLiteral("/picbook-") + QString::number(::geteuid());
-}
-
-// In a shared /tmp another user may have planted the name first: accept only a
-// real directory (no symlink) that we own, and take group/other access away.
+// Accept only a real directory (no symlink) that we own, and take group and
+// other access away: the folder holds unsaved albums.
 bool makeSafe(const QByteArray &path) {
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
@@ -48,15 +37,49 @@ bool makeSafe(const QByteArray &path) {
     return true;
 }
 
+// "~/.local/state" when XDG_STATE_HOME is unset or not an absolute path.
+QString stateHome() {
+    const QString state = envPath("XDG_STATE_HOME");
+    if (state.startsWith(QLatin1Char('/')))
+        return state;
+    QString home = envPath("HOME");
+    if (!home.startsWith(QLatin1Char('/')))
+        home = QDir::homePath();
+    return home + QStringLiteral("/.local/state");
+}
+
+QString cleaned(QString dir) {
+    while (dir.contains(QStringLiteral("//")))
+        dir.replace(QStringLiteral("//"), QStringLiteral("/"));
+    if (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir;
+}
+
 } // namespace
 
 QString privateTempDir() {
-    QString dir = baseDirectory();
-    while (dir.contains(QStringLiteral("//")))
-        dir.replace(QStringLiteral("//"), QStringLiteral("/"));
-    if (!makeSafe(QFile::encodeName(dir)))
+    const QString base = cleaned(stateHome());
+    // The base folder belongs to the user and may be shared with other
+    // programs: make it when missing (0700, as the base directory rules
+    // ask), but leave its mode alone.
+    if (!isDirectory(base) && !QDir().mkpath(base))
+        return {};
+    const QString picbook = base + QStringLiteral("/picbook");
+    const QString dir = picbook + QStringLiteral("/tmp");
+    if (!makeSafe(QFile::encodeName(picbook)) || !makeSafe(QFile::encodeName(dir)))
         return {};
     return dir + QLatin1Char('/');
+}
+
+QString privateRuntimeDir() {
+    const QString runtime = cleaned(envPath("XDG_RUNTIME_DIR"));
+    if (runtime.startsWith(QLatin1Char('/')) && isDirectory(runtime)) {
+        const QString dir = runtime + QStringLiteral("/picbook");
+        if (makeSafe(QFile::encodeName(dir)))
+            return dir + QLatin1Char('/');
+    }
+    return privateTempDir();
 }
 
 int createTempFileExclusive(const QString &dir, const QString &name, QString *error) {

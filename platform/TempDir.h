@@ -7,11 +7,19 @@
 namespace picbook {
 
 // The private per-user temporary directory both programs keep their working
-// files in: "$XDG_RUNTIME_DIR/picbook/", else "${TMPDIR:-/tmp}/picbook-<uid>/".
-// Created on demand with mode 0700 and returned with a trailing '/'. Empty when
-// the directory cannot be made or is not safe to use (another owner, not a
-// directory, group/other access that cannot be removed).
+// files in: "$XDG_STATE_HOME/picbook/tmp/" (default ~/.local/state). On disk,
+// not in the runtime folder: that is a small RAM disk, too small for the
+// working copy of a large album and gone after a power cut, when an unsaved
+// album must still be there to recover. Created on demand with mode 0700 and
+// returned with a trailing '/'. Empty when the directory cannot be made or is
+// not safe to use (another owner, not a directory, a symbolic link, group or
+// other access that cannot be removed).
 [[nodiscard]] PLATFORM_EXPORT QString privateTempDir();
+
+// For small short-lived files that must never reach the disk (the launch
+// token): "$XDG_RUNTIME_DIR/picbook/" when the runtime folder exists, else
+// privateTempDir(). Same checks and mode.
+[[nodiscard]] PLATFORM_EXPORT QString privateRuntimeDir();
 
 // Creates dir + name for reading and writing only when no such name exists yet
 // (O_CREAT | O_EXCL, mode 0600, close-on-exec). Returns the open descriptor,

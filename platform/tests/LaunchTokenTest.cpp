@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <testsupport/EnvironmentGuard.h>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +20,7 @@ class LaunchTokenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_home.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home.path()));
+        m_env.set("XDG_RUNTIME_DIR", m_home.path());
         album = m_home.filePath(QStringLiteral("trip.pbk"));
         other = m_home.filePath(QStringLiteral("other.pbk"));
         for (const QString &path : {album, other}) {
@@ -35,6 +37,7 @@ protected:
     }
 
     QTemporaryDir m_home;
+    picbook::testing::EnvironmentGuard m_env;
     VirtualClock clock;
     QString album;
     QString other;
@@ -42,7 +45,7 @@ protected:
 
 TEST_F(LaunchTokenTest, IssuedTokenIsPrivateAndWorksOnceForItsAlbum) {
     const QString token = issue(album);
-    EXPECT_TRUE(token.startsWith(privateTempDir()));
+    EXPECT_TRUE(token.startsWith(m_home.path() + QStringLiteral("/picbook/")));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(token).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -124,7 +127,7 @@ TEST_F(LaunchTokenTest, TokenForAnotherAlbumIsRefusedAndUsedUp) {
 
 TEST_F(LaunchTokenTest, SymbolicLinkInPlaceOfTheTokenIsRefused) {
     const QString token = issue(album);
-    const QString planted = privateTempDir() + QStringLiteral("launch-planted.token");
+    const QString planted = privateRuntimeDir() + QStringLiteral("launch-planted.token");
     ASSERT_EQ(
         ::symlink(QFile::encodeName(token).constData(), QFile::encodeName(planted).constData()), 0);
     EXPECT_EQ(LaunchToken::consume(planted, album, clock), Result::NotPrivate);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,42 +35,53 @@ class PrivateTempDirTest : public ::testing::Test {
 protected:
     picbook::testing::EnvironmentGuard env;
     QTemporaryDir home;
-    QString uidName = QStringLiteral("picbook-") + QString::number(::geteuid());
 };
 
-TEST_F(PrivateTempDirTest, PrefersTheRuntimeDirectoryAndFallsBackToTmpdir) {
+// Working copies live on disk under the state folder; only the runtime folder
+// (a RAM disk) serves the short-lived private files.
+TEST_F(PrivateTempDirTest, WorkingFilesLiveUnderTheStateFolder) {
     struct Case {
-        bool runtimeSet;
+        const char *name;
+        bool stateSet;
         bool runtimeExists;
-        QString expectedLeaf;
+        QString expectedTemp;
+        QString expectedRuntime;
     };
     const Case cases[] = {
-        {true, true, QStringLiteral("run/picbook/")},
-        {true, false, QStringLiteral("tmp/") + uidName + QLatin1Char('/')},
-        {false, false, QStringLiteral("tmp/") + uidName + QLatin1Char('/')},
+        {"StateAndRuntime", true, true, QStringLiteral("state/picbook/tmp/"),
+         QStringLiteral("run/picbook/")},
+        {"NoRuntimeFolder", true, false, QStringLiteral("state/picbook/tmp/"),
+         QStringLiteral("state/picbook/tmp/")},
+        {"StateFromHome", false, true, QStringLiteral("home/.local/state/picbook/tmp/"),
+         QStringLiteral("run/picbook/")},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir root;
-        QDir(root.path()).mkpath(QStringLiteral("tmp"));
+        QDir(root.path()).mkpath(QStringLiteral("home"));
         if (c.runtimeExists)
             QDir(root.path()).mkpath(QStringLiteral("run"));
-        if (c.runtimeSet)
-            env.set("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("run")));
+        env.set("HOME", root.filePath(QStringLiteral("home")));
+        env.set("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("run")));
+        if (c.stateSet)
+            env.set("XDG_STATE_HOME", root.filePath(QStringLiteral("state")));
         else
-            env.unset("XDG_RUNTIME_DIR");
-        env.set("TMPDIR", root.filePath(QStringLiteral("tmp")));
+            env.unset("XDG_STATE_HOME");
 
-        const QString dir = picbook::privateTempDir();
-        EXPECT_EQ(dir, root.path() + QLatin1Char('/') + c.expectedLeaf);
-        EXPECT_EQ(modeOf(dir), mode_t(0700));
+        const QString temp = picbook::privateTempDir();
+        EXPECT_EQ(temp, root.path() + QLatin1Char('/') + c.expectedTemp);
+        EXPECT_EQ(modeOf(temp), mode_t(0700));
+        EXPECT_EQ(modeOf(QFileInfo(temp + QStringLiteral("..")).absoluteFilePath()), mode_t(0700));
+        const QString runtime = picbook::privateRuntimeDir();
+        EXPECT_EQ(runtime, root.path() + QLatin1Char('/') + c.expectedRuntime);
+        EXPECT_EQ(modeOf(runtime), mode_t(0700));
     }
 }
 
 TEST_F(PrivateTempDirTest, TightensAnOpenDirectoryAndRefusesASymlink) {
-    env.unset("XDG_RUNTIME_DIR");
-    env.set("TMPDIR", home.path());
-    const QString ours = home.filePath(uidName);
-    ASSERT_EQ(::mkdir(QFile::encodeName(ours).constData(), 0777), 0);
+    env.set("XDG_STATE_HOME", home.path());
+    const QString ours = home.filePath(QStringLiteral("picbook/tmp"));
+    ASSERT_TRUE(QDir().mkpath(ours));
     ::chmod(QFile::encodeName(ours).constData(), 0777);
     EXPECT_EQ(picbook::privateTempDir(), ours + QLatin1Char('/'));
     EXPECT_EQ(modeOf(ours), mode_t(0700));

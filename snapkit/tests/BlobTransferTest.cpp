@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <testsupport/EnvironmentGuard.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -86,13 +88,13 @@ class BlobTransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(tmp.path() + QStringLiteral("/run")));
-        QDir().mkpath(tmp.path() + QStringLiteral("/run"));
+        env.set("XDG_STATE_HOME", tmp.path() + QStringLiteral("/state"));
     }
     QString path(const char *name) const {
         return tmp.path() + QLatin1Char('/') + QLatin1String(name);
     }
     QTemporaryDir tmp;
+    picbook::testing::EnvironmentGuard env;
     clsFileAndRegProcess k;
 };
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <testsupport/EnvironmentGuard.h>
+
 #include <gtest/gtest.h>
 
 using snapkit::clsFileAndRegProcess;
@@ -30,11 +32,12 @@ class FileHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(tmp.path()));
+        env.set("XDG_STATE_HOME", tmp.path());
         dir = tmp.path() + QStringLiteral("/albums/");
         ASSERT_TRUE(QDir().mkpath(dir));
     }
     QTemporaryDir tmp;
+    picbook::testing::EnvironmentGuard env;
     QString dir;
     clsFileAndRegProcess k;
 };
@@ -99,14 +102,14 @@ TEST_F(FileHelpersTest, FileExistsSeesOnlyVisibleRegularFiles) {
 
 TEST_F(FileHelpersTest, ClearFileDeletesMatchesButSkipsHeldFilesAndUnterminatedFolders) {
     const QString temp = k.getTempDir();
-    ASSERT_EQ(temp, tmp.path() + QStringLiteral("/picbook/"));
+    ASSERT_EQ(temp, tmp.path() + QStringLiteral("/picbook/tmp/"));
     for (const char *name : {"1.PB!!!", "2.pb!!!", "held.PB!!!", "keep.ldb"})
         writeFile(temp + QLatin1String(name));
     // The glued path a folder without '/' would produce must survive too.
-    const QString glued = tmp.path() + QStringLiteral("/picbook1.PB!!!");
+    const QString glued = tmp.path() + QStringLiteral("/picbook/tmp1.PB!!!");
     writeFile(glued);
 
-    EXPECT_EQ(k.ClearFile(tmp.path() + QStringLiteral("/picbook"), QStringLiteral("PB!!!")),
+    EXPECT_EQ(k.ClearFile(tmp.path() + QStringLiteral("/picbook/tmp"), QStringLiteral("PB!!!")),
               QString());
     EXPECT_EQ(QDir(temp).entryList(QDir::Files).size(), 4);
     EXPECT_TRUE(QFile::exists(glued));
