@@ -106,16 +106,17 @@ bool AlbumDocument::New() {
 }
 
 bool AlbumDocument::Open() {
-    if ((m_mode == NewAlbum || m_mode == HasFile) && m_store.connection().isOpen() &&
-        m_changed &&
-        !saveBeforeLeaving(QStringLiteral("Do you want to save the old file before openning a file?")))
+    if ((m_mode == NewAlbum || m_mode == HasFile) && m_store.connection().isOpen() && m_changed &&
+        !saveBeforeLeaving(
+            QStringLiteral("Do you want to save the old file before openning a file?")))
         return false;
     FileDialogRequest request;
     request.title = QStringLiteral("Open");
     request.filter = kFilter;
     request.selectedFilter = 2;
     request.fileName = m_path;
-    request.defaultSuffix = kSuffix;
+    if (m_path.isEmpty())
+        request.directory = withSlash(m_programDir) + AppSetup::albumFolderName();
     const QStringList chosen = m_dialogs.openFiles(request);
     if (chosen.isEmpty())
         return false;

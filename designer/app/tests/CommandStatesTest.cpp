@@ -17,8 +17,8 @@ TEST(CommandStates, FollowTheAlbumTheSelectionAndLongWork) {
         {"BeforeAnyAlbum", {false, 0, false}, always},
         {"AlbumOpen",
          {true, 0, false},
-         always + QStringList{Save, SaveAs, Property, Layout, Password, PhotoEdit, ViewMenu,
-                              Border, Library, ZoomIn, ZoomOut, Refresh, command::Run}},
+         always + QStringList{Save, SaveAs, Property, Layout, Password, PhotoEdit, ViewMenu, Border,
+                              Library, ZoomIn, ZoomOut, Refresh, command::Run}},
         {"AlbumOpenWithSelection", {true, 2, false}, allCommands()},
         {"ClosedWithStaleSelection", {false, 3, false}, always},
         {"LongWorkRunning", {true, 2, true}, {Contents, Tips, About}},
@@ -27,14 +27,14 @@ TEST(CommandStates, FollowTheAlbumTheSelectionAndLongWork) {
         SCOPED_TRACE(c.name);
         QStringList enabled;
         for (const QString &key : allCommands())
-            if (isEnabled(key, c.context))
+            if (commandEnabled(key, c.context))
                 enabled << key;
         QStringList expected = c.enabled;
         expected.sort();
         enabled.sort();
         EXPECT_EQ(enabled, expected);
     }
-    EXPECT_FALSE(isEnabled(QStringLiteral("nosuchcommand"), {true, 1, false}));
+    EXPECT_FALSE(commandEnabled(QStringLiteral("nosuchcommand"), {true, 1, false}));
 }
 
 } // namespace
