@@ -60,8 +60,9 @@ TEST(DesignerStartup, CommandLineTable) {
         } else {
             EXPECT_EQ(d.window().windowTitle(), QStringLiteral("Brightwing Picbook Designer"));
         }
-        if (c.prompts > 1)
+        if (c.prompts > 1) {
             EXPECT_EQ(d.prompts.last(), QStringLiteral("(Edit Password) incorrect"));
+        }
     }
 }
 
