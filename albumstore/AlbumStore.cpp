@@ -6,6 +6,7 @@
 #include "FileCopy.h"
 #include "Recordset.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <platform/FileLock.h>
 #include <platform/TempDir.h>
 #include <snapkit/clsFileAndRegProcess.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -44,10 +46,14 @@ struct AlbumStore::Private {
 
     enum class PasswordCheck { None, Edit, Play };
 
-    // A new working copy of source, locked, in the working-copy folder.
-    std::optional<QString> makeWorkingCopy(const QString &source, QString *error);
-    // Opens probe on the copy (checks included), as long work.
-    bool openProbe(db::Connection &probe, const QString &copy, QString *why);
+    // A new working copy of source, locked, in the working-copy folder;
+    // alongside runs on another thread while the bytes are copied.
+    std::optional<QString> makeWorkingCopy(const QString &source, QString *error,
+                                           const std::function<void()> &alongside = {});
+    // Opens probe on the copy (checks included, but for the page check when
+    // the pages were checked already), as long work.
+    bool openProbe(db::Connection &probe, const QString &copy, QString *why,
+                   bool pagesChecked = false);
     bool checkPassword(db::Connection &probe, PasswordCheck check);
     // Moves the album connection onto probe and deletes the copy it served.
     bool switchTo(db::Connection &probe);
@@ -75,7 +81,9 @@ struct AlbumStore::Private {
     std::vector<FileLock> locks;
 };
 
-std::optional<QString> AlbumStore::Private::makeWorkingCopy(const QString &source, QString *error) {
+std::optional<QString>
+AlbumStore::Private::makeWorkingCopy(const QString &source, QString *error,
+                                     const std::function<void()> &alongside) {
     const QString dir = folder();
     if (dir.isEmpty() || !QDir().mkpath(dir)) {
         *error = QStringLiteral("The temporary directory cannot be used.");
@@ -93,7 +101,14 @@ std::optional<QString> AlbumStore::Private::makeWorkingCopy(const QString &sourc
         FileLock lock;
         lock.lock(path);
         bool copied = false;
-        runLong([&] { copied = copyFileToDescriptor(source, fd, error); });
+        runLong([&] {
+            std::thread other;
+            if (alongside)
+                other = std::thread(alongside);
+            copied = copyFileToDescriptor(source, fd, error);
+            if (other.joinable())
+                other.join();
+        });
         ::close(fd);
         if (!copied) {
             lock.unlock();
@@ -107,11 +122,15 @@ std::optional<QString> AlbumStore::Private::makeWorkingCopy(const QString &sourc
     return std::nullopt;
 }
 
-bool AlbumStore::Private::openProbe(db::Connection &probe, const QString &copy, QString *why) {
+bool AlbumStore::Private::openProbe(db::Connection &probe, const QString &copy, QString *why,
+                                    bool pagesChecked) {
     bool opened = false;
     // Checking every page of a large album takes a while; the connection is
     // used by this thread only once the work has ended.
-    runLong([&] { opened = probe.open(db::albumConnectionString(copy, databasePassword), why); });
+    runLong([&] {
+        const QString text = db::albumConnectionString(copy, databasePassword);
+        opened = pagesChecked ? probe.openChecked(text, why) : probe.open(text, why);
+    });
     return opened;
 }
 
@@ -145,14 +164,27 @@ bool AlbumStore::Private::openCopy(const QString &path, PasswordCheck check) {
         return false;
     }
     QString why;
-    const std::optional<QString> copy = makeWorkingCopy(path, &why);
+    // Every page of the user's file is checked while it is copied, so the
+    // two take the time of the copy alone; the copy then needs no page check
+    // of its own, unless the file changed under us meanwhile.
+    const QFileInfo before(path);
+    const qint64 size = before.size();
+    const QDateTime modified = before.lastModified();
+    bool pagesOk = false;
+    const std::optional<QString> copy = makeWorkingCopy(path, &why, [&] {
+        db::Connection source;
+        pagesOk = source.openForReading(db::albumConnectionString(path, databasePassword)) &&
+                  source.checkPages();
+    });
     if (!copy) {
         // Not the file's fault (a full disk, an unreadable file): say why.
         dialogs.inform(why);
         return false;
     }
+    const QFileInfo after(path);
+    const bool unchanged = after.size() == size && after.lastModified() == modified;
     db::Connection probe;
-    if (!openProbe(probe, *copy, &why)) {
+    if (!openProbe(probe, *copy, &why, pagesOk && unchanged)) {
         dropCopy(*copy);
         dialogs.inform(FormatError);
         return false;
@@ -332,7 +364,9 @@ bool AlbumStore::SaveWorkingCopyTo(const QString &target) {
     bool copied = false;
     d->runLong([&] { copied = replaceFileAtomically(workingCopy, target, &why); });
     QString reopenWhy;
-    const bool reopened = d->album->open(connectionString, &reopenWhy);
+    // The working copy was checked when it was made and has only been
+    // written through SQLite since: no page check on the way back.
+    const bool reopened = d->album->openChecked(connectionString, &reopenWhy);
     if (!copied || !reopened) {
         d->dialogs.inform(copied ? reopenWhy : why);
         return false;

@@ -73,6 +73,21 @@ bool Connection::openForReading(const QString &connectionString, QString *error)
     return openPath(connectionString, OpenMode::Read, error);
 }
 
+bool Connection::checkPages(QString *error) {
+    QString why;
+    StatementLease check = prepare(QStringLiteral("PRAGMA quick_check"), &why);
+    if (!check || check->step(&why) != Statement::StepResult::Row)
+        return fail(error, why);
+    const QString verdict = check->value(0).toString();
+    if (verdict != QLatin1StringView("ok"))
+        return fail(error, QStringLiteral("the file is damaged (%1).").arg(verdict));
+    return true;
+}
+
+bool Connection::openChecked(const QString &connectionString, QString *error) {
+    return openPath(connectionString, OpenMode::EditChecked, error);
+}
+
 bool Connection::openPath(const QString &connectionString, OpenMode mode, QString *error) {
     if (isOpen())
         return fail(error, QStringLiteral("Operation is not allowed when the object is open."));
@@ -98,7 +113,7 @@ bool Connection::openPath(const QString &connectionString, OpenMode mode, QStrin
 
 bool Connection::openChecked(const QString &path, const QString &password, OpenMode mode,
                              QString *error) {
-    const int flags = (mode == OpenMode::Edit ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
+    const int flags = (mode == OpenMode::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_PRIVATECACHE;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -139,14 +154,8 @@ bool Connection::openChecked(const QString &path, const QString &password, OpenM
     if (version->toInt() > AlbumSchemaVersion)
         return notAlbum(QStringLiteral("it was written by a newer version of Picbook."));
 
-    if (mode == OpenMode::Edit) {
-        StatementLease check = prepare(QStringLiteral("PRAGMA quick_check"), &why);
-        if (!check || check->step(&why) != Statement::StepResult::Row)
-            return notAlbum(why);
-        const QString verdict = check->value(0).toString();
-        if (verdict != QLatin1StringView("ok"))
-            return notAlbum(QStringLiteral("the file is damaged (%1).").arg(verdict));
-    }
+    if (mode == OpenMode::Edit && !checkPages(&why))
+        return notAlbum(why);
 
     {
         StatementLease table = prepare(

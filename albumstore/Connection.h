@@ -67,10 +67,17 @@ public:
     // for any file size. Nothing is written to the file. Raises
     // connectComplete.
     bool openForReading(const QString &connectionString, QString *error = nullptr);
+    // Opens for editing a file whose pages were checked already (a working
+    // copy this program made from a checked file, or reopens after a save):
+    // every check of open() but the page check.
+    bool openChecked(const QString &connectionString, QString *error = nullptr);
     // Opens on the database other has open, taking over its engine handle
     // instead of opening and checking the file again; other is left closed
     // (without events). Raises connectComplete.
     bool takeOver(Connection &other, QString *error = nullptr);
+    // Checks every page of the open database (SQLite's quick_check). False
+    // with *error saying what is damaged.
+    bool checkPages(QString *error = nullptr);
     // Closes the connection (closing every recordset still open on it and
     // rolling back an unfinished transaction). Raises disconnected when it
     // was open.
@@ -121,7 +128,7 @@ private:
     friend class Savepoint;
 
     bool fail(QString *error, const QString &text);
-    enum class OpenMode { Edit, Read };
+    enum class OpenMode { Edit, EditChecked, Read };
     bool openPath(const QString &connectionString, OpenMode mode, QString *error);
     bool openChecked(const QString &path, const QString &password, OpenMode mode, QString *error);
     void closeHandle();

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QUrl>
+#include <cstdio>
 
 namespace picbook::designer {
 
@@ -113,6 +114,11 @@ bool DesignerApp::start(const QString &commandLine) {
     m_window->placeWindow();
     m_window->show();
     QCoreApplication::processEvents();
+    if (qEnvironmentVariable("PICBOOK_TRACE") == QStringLiteral("1")) {
+        // For tests and benchmarks that watch the program from outside.
+        std::fprintf(stderr, "snapfolio-designer: window shown\n");
+        std::fflush(stderr);
+    }
 
     if (recoverUnsavedWork())
         return true;

@@ -54,9 +54,12 @@ struct DesignerWindows {
                 prompts.push_back(mode + (incorrect ? QStringLiteral(" incorrect") : QString()));
                 if (passwords.empty())
                     return std::nullopt;
-                auto answer = passwords.front();
+                const bool cancelled = !passwords.front().has_value();
+                const QString typed = passwords.front().value_or(QString());
                 passwords.pop_front();
-                return answer;
+                if (cancelled)
+                    return std::nullopt;
+                return typed;
             }});
         // Never the real, modal property dialog in a test.
         app->albums().setPropertyDialog([](db::Connection &) { return DialogOutcome::Confirmed; });
