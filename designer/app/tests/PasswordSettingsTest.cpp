@@ -60,6 +60,15 @@ TEST_F(PasswordSettingsTest, ClearingAllFourBoxesRemovesBothPasswords) {
     EXPECT_EQ(column("Password"), QString());
     EXPECT_EQ(column("PlayPassword"), QString());
     EXPECT_FALSE(isAlbumPasswordSet(column("Password")));
+
+    // Saved, the album opens for editing and for playing without a question.
+    ASSERT_TRUE(d.document->Save());
+    d.dialogs.passwordPrompts.clear();
+    ASSERT_TRUE(d.document->OpenFile(album));
+    AlbumStore player(d.store, d.dialogs);
+    EXPECT_TRUE(player.OpenAlbum(album, true));
+    EXPECT_TRUE(d.dialogs.passwordPrompts.empty());
+    player.ClearWorkingFiles();
 }
 
 TEST_F(PasswordSettingsTest, ThePlaceholdersTextTypedIsAPasswordLikeAnyOther) {
