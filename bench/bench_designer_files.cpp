@@ -41,8 +41,9 @@ namespace {
 QString g_password;
 
 struct Scratch {
-    Scratch() : root(qEnvironmentVariable("PICBOOK_BENCH_DIR", QDir::currentPath()) +
-                     QStringLiteral("/picbook-designer-XXXXXX")) {
+    Scratch()
+        : root(qEnvironmentVariable("PICBOOK_BENCH_DIR", QDir::currentPath()) +
+               QStringLiteral("/picbook-designer-XXXXXX")) {
         for (const char *v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             qputenv(v, QFile::encodeName(root.filePath(QString::fromLatin1(v))));
         qputenv("PICBOOK_REGISTRY", QFile::encodeName(root.filePath(QStringLiteral("reg.ini"))));
@@ -239,8 +240,8 @@ void BM_ChooserListWarm(benchmark::State &state) {
 // From starting the program (on an album, so no chooser waits for the user)
 // to its main window shown.
 void BM_StartToWindow(benchmark::State &state) {
-    const QString program = QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/snapfolio-designer");
+    const QString program =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/snapfolio-designer");
     const QString small = scratch().root.filePath(QStringLiteral("small.pbk"));
     if (!QFile::exists(small)) {
         QString error;

@@ -228,3 +228,17 @@ void DesignerApp::toggleBorder() {
 }
 
 } // namespace picbook::designer
+
+namespace picbook::designer {
+
+void DesignerApp::refreshAlbum() {
+    m_window->updateCommands();
+}
+
+void DesignerApp::reloadLibrary() {}
+
+std::vector<std::pair<qint32, qint64>> DesignerApp::selection() const {
+    return {};
+}
+
+} // namespace picbook::designer

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace picbook {
 class Dialogs;
@@ -77,6 +79,15 @@ public:
     // Offers back the unsaved work of designers that died; true when one
     // was taken over.
     bool recoverUnsavedWork();
+
+    // After the pictures or the play order changed: the thumbnail board is
+    // rebuilt (keeping its scroll position) and the library list reloaded.
+    // Each part calls what it changed.
+    void refreshAlbum();
+    void reloadLibrary();
+    // The play-order positions (real pic_Sequance values) and pic_IDs of the
+    // selected thumbnails, in position order; empty when none is selected.
+    [[nodiscard]] std::vector<std::pair<qint32, qint64>> selection() const;
 
 private:
     void useVerifyPasswordDialog();
