@@ -1,7 +1,10 @@
 #include "PlayOrder.h"
 
 #include <albumstore/Connection.h>
+#include <albumstore/Savepoint.h>
 #include <platform/Dialogs.h>
+
+#include <algorithm>
 
 namespace picbook {
 
@@ -32,6 +35,117 @@ bool AppendToPlayOrder(int id, int position, db::Connection &connection, Dialogs
             {}, &failure))
         return fail();
     return true;
+}
+
+namespace {
+
+bool failWith(QString *error, const QString &text) {
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Rewrites the whole play order as `ids` at positions 0, 1, 2, ... inside the
+// caller's transaction.
+bool writePlayOrder(db::Connection &connection, const std::vector<qint64> &ids, QString *error) {
+    if (!connection.execute(QStringLiteral("delete from pic_Sequance"), {}, error))
+        return false;
+    auto insert = connection.prepare(
+        QStringLiteral("insert into pic_Sequance (pic_Sequance, pic_ID) values (?, ?)"), error);
+    if (!insert)
+        return false;
+    for (std::size_t j = 0; j < ids.size(); ++j) {
+        insert->reset();
+        if (!insert->bind({qint64(j), ids[j]}, error) ||
+            insert->step(error) == db::Statement::StepResult::Error)
+            return false;
+    }
+    return true;
+}
+
+// The indices in rows of the selected rows (matched by position and picture).
+std::vector<int> indicesOf(const std::vector<PlayRow> &rows, const std::vector<PlayRow> &selection) {
+    std::vector<int> out;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (std::find(selection.begin(), selection.end(), rows[size_t(i)]) != selection.end())
+            out.push_back(i);
+    return out;
+}
+
+} // namespace
+
+std::vector<PlayRow> readPlayOrder(db::Connection &connection, QString *error) {
+    std::vector<PlayRow> rows;
+    auto query = connection.prepare(
+        QStringLiteral("select pic_Sequance, pic_ID from pic_Sequance order by pic_Sequance"),
+        error);
+    if (!query)
+        return rows;
+    while (query->step(error) == db::Statement::StepResult::Row)
+        rows.push_back({query->value(0).toInt(), query->value(1).toLongLong()});
+    return rows;
+}
+
+std::vector<qint64> reorderBefore(const std::vector<PlayRow> &rows, const std::vector<int> &selected,
+                                  int target) {
+    std::vector<bool> isSelected(rows.size(), false);
+    for (int i : selected)
+        if (i >= 0 && i < int(rows.size()))
+            isSelected[size_t(i)] = true;
+    std::vector<qint64> remaining;
+    std::vector<qint64> moving;
+    std::size_t insertAt = std::size_t(-1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (isSelected[i]) {
+            moving.push_back(rows[i].picId);
+            continue;
+        }
+        if (int(i) == target)
+            insertAt = remaining.size();
+        remaining.push_back(rows[i].picId);
+    }
+    if (insertAt == std::size_t(-1))
+        insertAt = remaining.size(); // the target moved too, or is the end
+    std::vector<qint64> order(remaining.begin(), remaining.begin() + std::ptrdiff_t(insertAt));
+    order.insert(order.end(), moving.begin(), moving.end());
+    order.insert(order.end(), remaining.begin() + std::ptrdiff_t(insertAt), remaining.end());
+    return order;
+}
+
+bool MoveSelectionBefore(db::Connection &connection, const std::vector<PlayRow> &selection,
+                         int target, QString *error) {
+    db::Savepoint all(connection, error);
+    if (!all.isActive())
+        return false;
+    QString why;
+    const std::vector<PlayRow> rows = readPlayOrder(connection, &why);
+    if (!why.isEmpty())
+        return failWith(error, why);
+    const std::vector<int> selected = indicesOf(rows, selection);
+    if (selected.empty())
+        return failWith(error, QStringLiteral("The selected photos are no longer in the album."));
+    if (!writePlayOrder(connection, reorderBefore(rows, selected, target), error))
+        return false;
+    return all.release(error);
+}
+
+bool RemoveFromPlayOrder(db::Connection &connection, const std::vector<PlayRow> &selection,
+                         QString *error) {
+    db::Savepoint all(connection, error);
+    if (!all.isActive())
+        return false;
+    QString why;
+    const std::vector<PlayRow> rows = readPlayOrder(connection, &why);
+    if (!why.isEmpty())
+        return failWith(error, why);
+    const std::vector<int> selected = indicesOf(rows, selection);
+    std::vector<qint64> kept;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (std::find(selected.begin(), selected.end(), i) == selected.end())
+            kept.push_back(rows[size_t(i)].picId);
+    if (!writePlayOrder(connection, kept, error))
+        return false;
+    return all.release(error);
 }
 
 } // namespace picbook

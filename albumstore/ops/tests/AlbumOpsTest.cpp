@@ -208,3 +208,95 @@ TEST_F(AlbumOps, AppendToPlayOrder) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<PlayRow> playRows(std::initializer_list<std::pair<int, int>> rows) {
+    std::vector<PlayRow> out;
+    for (auto [sequence, id] : rows)
+        out.push_back({sequence, id});
+    return out;
+}
+
+// Five photos 10..14 at positions 0..4; the rule moves the selection before
+// the target row, or to the end when the target is past the rows or moves too.
+TEST(PlayOrderRule, ReorderTable) {
+    const auto rows = playRows({{0, 10}, {1, 11}, {2, 12}, {3, 13}, {4, 14}});
+    const struct {
+        const char *name;
+        std::vector<int> selected;
+        int target;
+        std::vector<qint64> expected;
+    } cases[] = {
+        {"TwoBeforeTheFirst", {2, 3}, 0, {12, 13, 10, 11, 14}},
+        {"BeforeTheCountGoesToTheEnd", {0, 2}, 5, {11, 13, 14, 10, 12}},
+        {"BeforeItsOwnPositionGoesToTheEnd", {1, 2}, 2, {10, 13, 14, 11, 12}},
+        {"EverythingSelectedStays", {0, 1, 2, 3, 4}, 1, {10, 11, 12, 13, 14}},
+        {"OneForward", {0}, 3, {11, 12, 10, 13, 14}},
+        {"NothingSelected", {}, 2, {10, 11, 12, 13, 14}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(reorderBefore(rows, c.selected, c.target), c.expected) << c.name;
+}
+
+class PlayOrderEdit : public AlbumOps {
+protected:
+    void SetUp() override {
+        AlbumOps::SetUp();
+        // An album another program wrote: positions with gaps.
+        for (auto [sequence, id] : {std::pair{0, 10}, {3, 11}, {4, 12}, {9, 13}, {20, 14}})
+            ASSERT_TRUE(cn.execute(
+                QStringLiteral("insert into pic_Sequance (pic_Sequance, pic_ID) values (?, ?)"),
+                {sequence, id}));
+    }
+    std::vector<qint64> ids() {
+        std::vector<qint64> out;
+        for (const PlayRow &row : readPlayOrder(cn))
+            out.push_back(row.picId);
+        return out;
+    }
+    std::vector<qint32> positions() {
+        std::vector<qint32> out;
+        for (const PlayRow &row : readPlayOrder(cn))
+            out.push_back(row.sequence);
+        return out;
+    }
+};
+
+TEST_F(PlayOrderEdit, MovesTheRealRowsAndRenumbers) {
+    // Board positions 2 and 3 are the rows at 4 and 9.
+    QString error;
+    ASSERT_TRUE(MoveSelectionBefore(cn, playRows({{4, 12}, {9, 13}}), 0, &error))
+        << error.toStdString();
+    EXPECT_EQ(ids(), (std::vector<qint64>{12, 13, 10, 11, 14}));
+    EXPECT_EQ(positions(), (std::vector<qint32>{0, 1, 2, 3, 4}));
+
+    ASSERT_TRUE(RemoveFromPlayOrder(cn, playRows({{0, 12}, {4, 14}}), &error));
+    EXPECT_EQ(ids(), (std::vector<qint64>{13, 10, 11}));
+    EXPECT_EQ(positions(), (std::vector<qint32>{0, 1, 2}));
+}
+
+// The order is rewritten whole; a failure half-way (here a row the table
+// refuses) must leave it exactly as it was.
+TEST_F(PlayOrderEdit, AFailureAfterTheDeleteRollsBack) {
+    ASSERT_TRUE(cn.execute(QStringLiteral(
+        "create table guard (pic_Sequance integer, pic_ID integer check (pic_ID <> 12))")));
+    ASSERT_TRUE(cn.execute(QStringLiteral("insert into guard select * from pic_Sequance where "
+                                          "pic_ID <> 12")));
+    ASSERT_TRUE(cn.execute(QStringLiteral("drop table pic_Sequance")));
+    ASSERT_TRUE(cn.execute(QStringLiteral("alter table guard rename to pic_Sequance")));
+    ASSERT_TRUE(cn.execute(QStringLiteral("pragma ignore_check_constraints=1")));
+    ASSERT_TRUE(cn.execute(QStringLiteral("insert into pic_Sequance values (4, 12)")));
+    ASSERT_TRUE(cn.execute(QStringLiteral("pragma ignore_check_constraints=0")));
+    const std::vector<qint64> before = ids();
+
+    QString error;
+    EXPECT_FALSE(MoveSelectionBefore(cn, playRows({{0, 10}}), 5, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ids(), before);
+    EXPECT_FALSE(RemoveFromPlayOrder(cn, playRows({{0, 10}}), &error));
+    EXPECT_EQ(ids(), before);
+    EXPECT_EQ(cn.transactionLevel(), 0);
+}
+
+} // namespace
