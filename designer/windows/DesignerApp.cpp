@@ -2,7 +2,9 @@
 
 #include "dlgNewPicbook.h"
 #include "frmAlbumDesign.h"
+#include "frmLayout.h"
 #include "frmPasswordSet.h"
+#include "frmPhotoDesign.h"
 #include "frmTip.h"
 
 #include <designer/app/CommandStates.h>
@@ -18,7 +20,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QUrl>
 #include <cstdio>
 
@@ -172,8 +176,12 @@ void DesignerApp::command(const QString &key) {
         toggleLibrary();
     else if (key == Border)
         toggleBorder();
-    // The board, the library window and the editors bring the other
-    // commands (move, remove, photo edit, layout, zoom, refresh).
+    else if (key == PhotoEdit || key == Edit)
+        showPhotoEditor();
+    else if (key == Layout)
+        showLayout();
+    // The board and the library window bring the other commands (move,
+    // remove, zoom, refresh).
 }
 
 void DesignerApp::showProperties() {
@@ -219,6 +227,63 @@ void DesignerApp::toggleLibrary() {
     const bool shown = !m_settings.libraryShown();
     m_settings.setLibraryShown(shown);
     m_window->setLibraryChecked(shown);
+}
+
+namespace {
+
+// The screen the album will be played on, and its twips per pixel.
+std::pair<QSize, double> playScreen(const QWidget *window) {
+    const QScreen *screen =
+        window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {QSize(1024, 768), 15.0};
+    const double dpi = screen->logicalDotsPerInchX();
+    return {screen->geometry().size(), 1440.0 / (dpi > 0 ? dpi : 96.0)};
+}
+
+} // namespace
+
+void DesignerApp::showPhotoEditor() {
+    if (!m_albums.connection().isOpen())
+        return;
+    const auto selected = selection();
+    if (selected.empty()) {
+        m_services.dialogs.inform(
+            QStringLiteral("Please select the photo you want to edit layout!"));
+        return;
+    }
+    editPhoto(selected.front().second);
+}
+
+bool DesignerApp::editPhoto(qint64 picId) {
+    db::Connection &album = m_albums.connection();
+    if (!album.isOpen())
+        return false;
+    const auto [screen, twipsPerPixel] = playScreen(m_window.get());
+    frmPhotoDesign editor({m_services.dialogs, m_store, album, screen, twipsPerPixel}, picId,
+                          m_window.get());
+    if (!editor.loaded()) {
+        m_services.dialogs.inform(editor.loadError());
+        return false;
+    }
+    editor.exec();
+    if (editor.bolCancel)
+        return false;
+    refreshAlbum();
+    reloadLibrary();
+    return true;
+}
+
+void DesignerApp::showLayout() {
+    db::Connection &album = m_albums.connection();
+    if (!album.isOpen())
+        return;
+    frmLayout layout(m_services.dialogs, album, playScreen(m_window.get()).second, m_window.get());
+    if (!layout.loaded()) {
+        m_services.dialogs.inform(layout.loadError());
+        return;
+    }
+    layout.exec();
 }
 
 void DesignerApp::toggleBorder() {

@@ -76,6 +76,14 @@ public:
     void showTips();
     void toggleLibrary();
     void toggleBorder();
+    // Photo Edit: the photo editor on the first selected photo, or the
+    // message that one must be selected.
+    void showPhotoEditor();
+    // The photo editor on picture picId, modal. True when the user left it
+    // with OK or the close box (the album views are then refreshed).
+    bool editPhoto(qint64 picId);
+    // The layout editor, modal.
+    void showLayout();
     // Offers back the unsaved work of designers that died; true when one
     // was taken over.
     bool recoverUnsavedWork();
