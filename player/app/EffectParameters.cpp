@@ -88,16 +88,15 @@ EffectRows readEffectRows(snapkit::clsFileAndRegProcess &component) {
         EffectRow row;
         row.caption = component.getInfoFromIniFile(kEffect, key("Caption_", n), QString());
         row.percentText =
-            component.getInfoFromIniFile(kEffect, key("Percent_", n), QString()) +
-            QLatin1Char('%');
+            component.getInfoFromIniFile(kEffect, key("Percent_", n), QString()) + QLatin1Char('%');
         row.description = component.getInfoFromIniFile(kEffect, key("Description_", n), QString());
         // Row 1's button is always there; the others follow their flag.
         row.hasDetail = n == 1 || wholeNumber(component.getInfoFromIniFile(
                                       kEffect, key("HasDetail_", n), QStringLiteral("0"))) == 1;
-        row.slideValue = static_cast<int>(std::min<long long>(
-            wholeNumber(component.getInfoFromIniFile(kEffect, key("SlideValue_", n),
-                                                     QStringLiteral("0"))),
-            1000000));
+        row.slideValue = static_cast<int>(
+            std::min<long long>(wholeNumber(component.getInfoFromIniFile(
+                                    kEffect, key("SlideValue_", n), QStringLiteral("0"))),
+                                1000000));
         out.rows.push_back(row);
     }
     return out;
@@ -152,9 +151,8 @@ DetailRows readDetailRows(snapkit::clsFileAndRegProcess &component, int n) {
                   QLatin1Char(')');
     if (out.section.isEmpty())
         return out;
-    out.declared = wholeNumber(
-        component.getInfoFromIniFile(out.section, QStringLiteral("ItemNumbers"),
-                                     QStringLiteral("5")));
+    out.declared = wholeNumber(component.getInfoFromIniFile(
+        out.section, QStringLiteral("ItemNumbers"), QStringLiteral("5")));
     const long long count = std::min<long long>(out.declared, kMaxParameterRows);
     for (long long k = 1; k <= count; ++k) {
         DetailItem item;

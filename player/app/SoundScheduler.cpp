@@ -22,8 +22,8 @@ namespace picbook::player {
 namespace {
 
 const QString kMarker = QStringLiteral("PB!!!");
-const QString kNextSound = QStringLiteral(
-    "select sound_ID, sound from sound where sound_ID>=? order by sound_ID limit 1");
+const QString kNextSound =
+    QStringLiteral("select sound_ID, sound from sound where sound_ID>=? order by sound_ID limit 1");
 const QString kFirstSound =
     QStringLiteral("select sound_ID, sound from sound order by sound_ID limit 1");
 constexpr int kNameAttempts = 8;

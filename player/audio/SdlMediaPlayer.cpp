@@ -24,9 +24,9 @@ QString SdlMediaPlayer::findSoundFont() {
     const QString given = qEnvironmentVariable("SDL_SOUNDFONTS");
     if (!given.isEmpty())
         return given;
-    for (const char *candidate : {"/usr/share/sounds/sf2/TimGM6mb.sf2",
-                                  "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                                  "/usr/share/sounds/sf2/default-GM.sf2"}) {
+    for (const char *candidate :
+         {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+          "/usr/share/sounds/sf2/default-GM.sf2"}) {
         const QString path = QString::fromLatin1(candidate);
         if (QFileInfo(path).isFile())
             return path;

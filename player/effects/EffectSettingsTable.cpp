@@ -8,13 +8,11 @@ namespace {
 
 using namespace effect_settings;
 
-constexpr std::array kAll{BlendTimes,         DragTimes,       DragInterval,
-                          WipeTimes,          WipeInterval,    MaskTimes,
-                          MaskInterval,       ShutterTimes,    ShutterInterval,
-                          ShutterBlock,       MatrixTimes,     MatrixInterval,
-                          MatrixBlockX,       MatrixBlockY,    RndSquareX,
-                          RndSquareY,         LineTransformTimes, LineTransformInterval,
-                          LineNumberX,        LineNumberY};
+constexpr std::array kAll{
+    BlendTimes,  DragTimes,          DragInterval,          WipeTimes,       WipeInterval,
+    MaskTimes,   MaskInterval,       ShutterTimes,          ShutterInterval, ShutterBlock,
+    MatrixTimes, MatrixInterval,     MatrixBlockX,          MatrixBlockY,    RndSquareX,
+    RndSquareY,  LineTransformTimes, LineTransformInterval, LineNumberX,     LineNumberY};
 
 } // namespace
 

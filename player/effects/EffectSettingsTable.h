@@ -51,6 +51,6 @@ inline constexpr EffectSetting LineNumberY{"LineTransform", "LineNumber_Y(How ma
 [[nodiscard]] EFFECTS_EXPORT std::span<const EffectSetting> allEffectSettings();
 // The table entry of section/key (names match ignoring case); nullptr if none.
 [[nodiscard]] EFFECTS_EXPORT const EffectSetting *findEffectSetting(const QString &section,
-                                                                     const QString &key);
+                                                                    const QString &key);
 
 } // namespace picbook

@@ -12,7 +12,7 @@ namespace {
 
 // A long wait is cut into slices with events between them, so an exit request
 // during a pause is seen within this time.
-constexpr std::int64_t kWaitSliceMs = 20;
+constexpr std::int64_t kWaitSliceMs = 100;
 
 } // namespace
 
@@ -57,7 +57,8 @@ bool TransitionPacer::waitForSchedule() {
 
 bool TransitionPacer::endStep(Surface &dest, const std::optional<QRect> &changed,
                               std::int64_t intervalMs, bool last, bool show) {
-    m_nominal += std::max<std::int64_t>(0, intervalMs);
+    // Every step sleeps at least 1 ms, so none is due sooner.
+    m_nominal += std::max<std::int64_t>(1, intervalMs);
     const bool late = m_context.clock.tickCount() > m_start + m_nominal;
     if (!changed)
         m_pendingAll = true;
@@ -66,8 +67,8 @@ bool TransitionPacer::endStep(Surface &dest, const std::optional<QRect> &changed
     if (last || (show && !late)) {
         if (m_pendingAll)
             dest.refresh();
-        else if (const QRect r = m_pending & dest.image().rect(); !r.isEmpty())
-            dest.refresh(r);
+        else
+            dest.refresh(m_pending & dest.image().rect());
         m_pending = QRect();
         m_pendingAll = false;
         ++m_record.stepsShown;

@@ -8,8 +8,8 @@
 namespace picbook::player {
 
 std::optional<QSize> x11WindowSize(quint64 window) {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection() || window == 0)
         return std::nullopt;
     xcb_connection_t *connection = x11->connection();

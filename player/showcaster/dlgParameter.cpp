@@ -26,8 +26,7 @@ constexpr int kVisibleRows = 8;
 
 } // namespace
 
-dlgParameter::dlgParameter(Player &player, QWidget *parent)
-    : QDialog(parent), m_player(player) {
+dlgParameter::dlgParameter(Player &player, QWidget *parent) : QDialog(parent), m_player(player) {
     setObjectName(QStringLiteral("dlgParameter"));
     setWindowTitle(QStringLiteral("Transform Effect Parameter "));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -78,7 +77,8 @@ dlgParameter::dlgParameter(Player &player, QWidget *parent)
     scroll->setWidget(rows);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    const int perRow = effects.rows.empty() ? 0 : rows->sizeHint().height() / int(effects.rows.size());
+    const int perRow =
+        effects.rows.empty() ? 0 : rows->sizeHint().height() / int(effects.rows.size());
     scroll->setMinimumHeight(perRow * std::min<int>(int(effects.rows.size()), kVisibleRows) + 8);
     scroll->setMinimumWidth(rows->sizeHint().width() + 24);
 
@@ -98,8 +98,7 @@ dlgParameter::dlgParameter(Player &player, QWidget *parent)
     bottom->addWidget(m_txtStaticSecond, 0, 1);
     m_chkScreenSave = new QCheckBox(QStringLiteral("Set the Snapfolio as Screen Saver"), this);
     m_chkScreenSave->setObjectName(QStringLiteral("ChkScreenSave"));
-    m_chkScreenSave->setChecked(
-        isScreenSaverAlbum(component, m_player.state().strAlbumFile));
+    m_chkScreenSave->setChecked(isScreenSaverAlbum(component, m_player.state().strAlbumFile));
     // Only an open album can become the screen saver's.
     m_chkScreenSave->setEnabled(!m_player.state().strAlbumFile.isEmpty());
     bottom->addWidget(m_chkScreenSave, 1, 0, 1, 2);

@@ -102,8 +102,15 @@ protected:
         return media.loaded;
     }
 
+    // Files with the marker that are not the album's working copies.
     [[nodiscard]] QStringList soundFiles() const {
-        return QDir(privateTempDir()).entryList({QStringLiteral("*PB!!!")}, QDir::Files);
+        QStringList out;
+        const QString dir = privateTempDir();
+        const auto copies = session.workingCopies();
+        for (const QString &name : QDir(dir).entryList({QStringLiteral("*PB!!!")}, QDir::Files))
+            if (std::find(copies.begin(), copies.end(), dir + name) == copies.end())
+                out << name;
+        return out;
     }
 
     HermeticHome home;
@@ -124,8 +131,8 @@ QString sound(int id) {
 
 TEST_F(SoundSchedulerTest, PlaysTheSoundsInIdOrderAndWraps) {
     openAlbum({7, 3, 9});
-    EXPECT_EQ(playSounds(5), (std::vector<QString>{sound(3), sound(7), sound(9), sound(3),
-                                                   sound(7)}));
+    EXPECT_EQ(playSounds(5),
+              (std::vector<QString>{sound(3), sound(7), sound(9), sound(3), sound(7)}));
     EXPECT_EQ(scheduler.nextSoundId(), 8);
 }
 

@@ -121,7 +121,7 @@ TEST(SdlMediaPlayer, DecodesWaveMp3AndMidiInOrderAndNotSilent) {
         f.write(bytes);
     }
     const QString output = dir.filePath(QStringLiteral("out.raw"));
-    testing::EnvironmentGuard env;
+    picbook::testing::EnvironmentGuard env;
     env.set("SDL_AUDIODRIVER", QStringLiteral("disk"));
     env.set("SDL_DISKAUDIOFILE", output);
 
@@ -168,7 +168,7 @@ TEST(SdlMediaPlayer, PausesAndResumesInPlaceAndRefusesWhatItCannotPlay) {
     j.write("this is no sound at all");
     w.close();
     j.close();
-    testing::EnvironmentGuard env;
+    picbook::testing::EnvironmentGuard env;
     env.set("SDL_AUDIODRIVER", QStringLiteral("dummy"));
     SdlMediaPlayer player;
     ASSERT_TRUE(player.isOpen());

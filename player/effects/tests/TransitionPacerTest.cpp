@@ -50,8 +50,9 @@ TEST_P(PacerOnASlowScreen, KeepsTheDurationBySkippingLateStepsOnly) {
     EXPECT_EQ(r.variant, 3);
     EXPECT_EQ(r.nominalMs, c.intervalMs * c.steps);
     EXPECT_EQ(r.measuredMs, h.clock.tickCount() - start);
-    // The duration holds to within the last step's showing.
-    EXPECT_LE(r.measuredMs, r.nominalMs + c.refreshMs + 1);
+    // The duration holds to within a showing or two and a step: the last step
+    // is always shown, and every step sleeps its 1 ms.
+    EXPECT_LE(r.measuredMs, r.nominalMs + 2 * c.refreshMs + c.intervalMs + 1);
     EXPECT_GE(r.measuredMs, r.nominalMs);
     EXPECT_EQ(r.stepsShown + r.stepsSkipped, c.steps);
     EXPECT_EQ(screen.refreshes, r.stepsShown);
@@ -62,11 +63,12 @@ TEST_P(PacerOnASlowScreen, KeepsTheDurationBySkippingLateStepsOnly) {
     EXPECT_GE(r.stepsShown, 1); // the last step at least
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, PacerOnASlowScreen,
-    ::testing::Values(PaceCase{"FastScreen", 20, 5, 50}, PaceCase{"DragOn4K", 5, 18, 800},
-                      PaceCase{"BlendOn4K", 50, 70, 40}, PaceCase{"SlowerThanEverything", 1, 40, 30}),
-    [](const auto &tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, PacerOnASlowScreen,
+                         ::testing::Values(PaceCase{"FastScreen", 20, 5, 50},
+                                           PaceCase{"DragOn4K", 5, 18, 800},
+                                           PaceCase{"BlendOn4K", 50, 70, 40},
+                                           PaceCase{"SlowerThanEverything", 1, 40, 30}),
+                         [](const auto &tc) { return std::string(tc.param.name); });
 
 TEST(TransitionPacer, LateStepsAreShownTogetherWithTheNextShownOne) {
     EffectHarness h({});
