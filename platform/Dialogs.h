@@ -28,6 +28,8 @@ struct PLATFORM_EXPORT FileDialogRequest {
     QString directory;
     QString fileName;
     bool multiSelect = false;
+    // Added to a typed name without one ("pbk"); empty: none.
+    QString defaultSuffix;
 };
 
 // Every message box, input box and common dialog of both programs goes through

@@ -85,6 +85,8 @@ void setUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request) {
     const Filters f = filtersOf(request);
     dialog.setWindowTitle(request.title);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
     if (!f.list.isEmpty())
         dialog.setNameFilters(f.list);
     if (!f.selected.isEmpty())

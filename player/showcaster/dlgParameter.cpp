@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kSliderMaximum = 100;
 // Rows shown before the list scrolls; the dialog never outgrows the screen.
-constexpr int kVisibleRows = 8;
+constexpr int kVisibleRows = 5;
 
 } // namespace
 

@@ -35,9 +35,11 @@ public:
     [[nodiscard]] QCheckBox *screenSaverBox() const { return m_chkScreenSave; }
     [[nodiscard]] QCheckBox *musicBox() const { return m_chkMusic; }
 
+    // OK: the music switch, the screen saver's album and the seconds.
+    void accept() override;
+
 private:
     void sliderMoved(int i);
-    void accept() override;
     void openDetail(int i);
 
     Player &m_player;

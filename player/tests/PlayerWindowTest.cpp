@@ -1,5 +1,6 @@
 #include "FakeSlideshowHost.h"
 #include <player/app/Player.h>
+#include <player/showcaster/dlgParameter.h>
 #include <player/showcaster/frmShowcaster.h>
 #include <testsupport/AlbumMaker.h>
 #include <testsupport/HermeticHome.h>
@@ -12,8 +13,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -159,6 +166,88 @@ TEST_F(PlayerWindowTest, PlayOrderListMirrorsTheModelAndReportsChoices) {
 
     model.clear();
     EXPECT_EQ(box->count(), 0);
+}
+
+TEST_F(PlayerWindowTest, TooltipsRightAfterStartAreTheDesignOnes) {
+    // Only the pressed states follow the switches at load; the tooltips
+    // change with the first command.
+    // The autoplay button has none of its own (Qt shows the button's name).
+    EXPECT_EQ(tooltip("autoplay"), QStringLiteral("autoplay"));
+    EXPECT_EQ(tooltip("music"), QStringLiteral("Open music or close music"));
+    EXPECT_EQ(tooltip("stretch"), QStringLiteral("Stretch photo to adapt whole screen, Closed"));
+    EXPECT_EQ(tooltip("effect"), QStringLiteral("Picture transform effect, Opened"));
+    EXPECT_TRUE(window.button(QStringLiteral("parameter"))->isEnabled());
+}
+
+TEST_F(PlayerWindowTest, ParameterSlidersFollowTheWeightRuleAndWriteAtOnce) {
+    for (int n = 1; n <= 8; ++n)
+        player.component().WriteInfoToIniFile(
+            QStringLiteral("Effect"), QStringLiteral("SlideValue_%1").arg(n), QStringLiteral("0"));
+    player.component().WriteInfoToIniFile(QStringLiteral("Effect"), QStringLiteral("EffectNumber"),
+                                          QStringLiteral("3"));
+    dlgParameter dialog(player, &window);
+    ASSERT_EQ(dialog.rowCount(), 3);
+    dialog.slider(0)->setValue(1);
+    dialog.slider(1)->setValue(1);
+    dialog.slider(2)->setValue(2);
+    EXPECT_EQ(dialog.percentLabel(0)->text(), QStringLiteral("25%"));
+    EXPECT_EQ(dialog.percentLabel(2)->text(), QStringLiteral("50%"));
+    EXPECT_EQ(player.component().getInfoFromIniFile(QStringLiteral("Effect"),
+                                                    QStringLiteral("Percent_3"), QString()),
+              QStringLiteral("50"));
+    // The only non-zero slider moved to 0 comes back to 1.
+    dialog.slider(0)->setValue(0);
+    dialog.slider(1)->setValue(0);
+    dialog.slider(2)->setValue(0);
+    EXPECT_EQ(dialog.slider(2)->value(), 1);
+    EXPECT_EQ(dialog.percentLabel(2)->text(), QStringLiteral("100%"));
+}
+
+TEST_F(PlayerWindowTest, NumberBoxesRefuseLettersTypedOrPastedAndLongNumbers) {
+    dlgParameter dialog(player, &window);
+    QLineEdit *seconds = dialog.secondsBox();
+    seconds->clear();
+    QTest::keyClicks(seconds, QStringLiteral("1a2"));
+    EXPECT_EQ(seconds->text(), QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("3x4"));
+    seconds->paste();
+    EXPECT_EQ(seconds->text(), QStringLiteral("12"));
+    seconds->clear();
+    QTest::keyClicks(seconds, QStringLiteral("123456789012"));
+    EXPECT_EQ(seconds->text().size(), kMaxParameterDigits);
+    // OK writes what the box holds; the pause it gives fits a 32-bit number.
+    dialog.accept();
+    EXPECT_EQ(player.component().getInfoFromIniFile(QStringLiteral("Stop"),
+                                                    QStringLiteral("StopTime"), QString()),
+              QStringLiteral("123456789"));
+    EXPECT_TRUE(SlideshowEngine::pauseSeconds(QStringLiteral("123456789")).has_value());
+}
+
+TEST(PlayerConfigure, SlashCShowsTheDialogWithoutTheSaverBoxAndEndsWhenItCloses) {
+    HermeticHome home;
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    bool boxHidden = false;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<dlgParameter *>(w); d && d->isVisible()) {
+                seen = true;
+                boxHidden = d->screenSaverBox()->isHidden();
+                d->close();
+            }
+        }
+    });
+    EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/c"))), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(boxHidden);
+    EXPECT_TRUE(player.state().bolScreenSaver);
+    EXPECT_FALSE(window.isVisible()); // the player window never showed
 }
 
 } // namespace

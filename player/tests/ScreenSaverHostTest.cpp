@@ -74,7 +74,7 @@ public:
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         const xcb_window_t window = xcb_generate_id(m_connection);
         const uint32_t values[] = {kHostPixel, 1}; // background, override-redirect
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10,
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
                           uint16_t(size.width()), uint16_t(size.height()), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
@@ -88,11 +88,11 @@ public:
     }
     // The window's pixels as 0xRRGGBB, children included.
     std::vector<quint32> pixels(xcb_window_t window, QSize size) {
-        xcb_get_image_reply_t *reply = xcb_get_image_reply(
-            m_connection,
-            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                          uint16_t(size.width()), uint16_t(size.height()), ~0u),
-            nullptr);
+        xcb_get_image_reply_t *reply =
+            xcb_get_image_reply(m_connection,
+                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              uint16_t(size.width()), uint16_t(size.height()), ~0u),
+                                nullptr);
         std::vector<quint32> out;
         if (!reply)
             return out;
@@ -120,12 +120,12 @@ protected:
         qunsetenv("PICBOOK_REGISTRY");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.root() + QStringLiteral("/.config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.root() + QStringLiteral("/.local/share")));
-        qputenv("XDG_STATE_HOME",
-                QFile::encodeName(home.root() + QStringLiteral("/.local/state")));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(home.root() + QStringLiteral("/.local/state")));
         ASSERT_TRUE(AppSetup::run());
         // A fast show: a short blend between the photos, no pause to wait for.
         for (const auto &[section, key, value] :
-             {std::tuple{"Effect", "EffectNumber", "1"}, {"Effect", "Percent_1", "100"},
+             {std::tuple{"Effect", "EffectNumber", "1"},
+              {"Effect", "Percent_1", "100"},
               {"Effect", "Effect_1", "Blend"},
               {"Blend", "BlendTimes(How many loop times to finish?)", "4"},
               {"Stop", "StopTime", "0"}})
@@ -162,8 +162,9 @@ protected:
     void startBare(const QStringList &arguments, const QString &xscreensaverWindow) {
         QProcessEnvironment env;
         env.insert(QStringLiteral("HOME"), home.root());
-        env.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(SHOWCASTER_PATH)).absolutePath() +
-                                               QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("PATH"),
+                   QFileInfo(QStringLiteral(SHOWCASTER_PATH)).absolutePath() +
+                       QStringLiteral(":/usr/bin:/bin"));
         env.insert(QStringLiteral("DISPLAY"), x.display());
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.insert(QStringLiteral("XAUTHORITY"), home.path(QStringLiteral(".Xauthority")));
@@ -171,7 +172,10 @@ protected:
         if (!xscreensaverWindow.isEmpty())
             env.insert(QStringLiteral("XSCREENSAVER_WINDOW"), xscreensaverWindow);
         process.setProcessEnvironment(env);
-        process.setProgram(QStringLiteral("showcaster"));
+        // The program as the host finds it: on the PATH it passes.
+        process.setProgram(QStandardPaths::findExecutable(
+            QStringLiteral("showcaster"),
+            {QFileInfo(QStringLiteral(SHOWCASTER_PATH)).absolutePath()}));
         process.setArguments(arguments);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start();
