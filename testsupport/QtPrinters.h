@@ -22,6 +22,5 @@ inline void PrintTo(const QVariant &value, std::ostream *os) {
     if (value.isNull())
         *os << "QVariant(null)";
     else
-        *os << "QVariant(" << value.typeName() << ", \"" << value.toString().toStdString()
-            << "\")";
+        *os << "QVariant(" << value.typeName() << ", \"" << value.toString().toStdString() << "\")";
 }

@@ -65,9 +65,9 @@ TEST(AlbumTitles, ListsAlbumFilesInAnyCaseButNotHiddenOnesOrFolders) {
     for (const char *name : {"b.pbk", "A.PBK", "c.Pbk", ".hidden.pbk", "notes.txt", "pbk"})
         writeFile(dir, QString::fromLatin1(name), "x");
     QDir(dir.path()).mkdir(QStringLiteral("folder.pbk"));
-    EXPECT_EQ(listAlbumFiles(dir.path()),
-              (QStringList{QStringLiteral("A.PBK"), QStringLiteral("b.pbk"),
-                           QStringLiteral("c.Pbk")}));
+    EXPECT_EQ(
+        listAlbumFiles(dir.path()),
+        (QStringList{QStringLiteral("A.PBK"), QStringLiteral("b.pbk"), QStringLiteral("c.Pbk")}));
     EXPECT_TRUE(listAlbumFiles(dir.filePath(QStringLiteral("missing"))).isEmpty());
     EXPECT_TRUE(listAlbumFiles(QString()).isEmpty());
 }

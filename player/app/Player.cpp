@@ -295,21 +295,6 @@ void Player::terminate() {
     m_engine.RequestExit();
 }
 
-bool Player::chooseAlbumWithOpenDialog() {
-    while (!m_state.bolExit) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("Please Select Picbook");
-        request.filter = QStringLiteral("Snapfolio Files(*.pbk)|*.pbk");
-        request.directory = albumFolder();
-        const QStringList chosen = m_services.dialogs.openFiles(request);
-        if (chosen.isEmpty())
-            return false;
-        if (openAndFill(chosen.constFirst(), true))
-            return true;
-    }
-    return true;
-}
-
 void Player::showParameters(bool modal, bool hideScreenSaverBox) {
     if (m_window)
         m_window->showParameterDialog(modal, hideScreenSaverBox);

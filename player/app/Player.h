@@ -98,10 +98,6 @@ public:
     [[nodiscard]] bool isOwnScreenSaver() const { return m_ownSaver; }
     [[nodiscard]] bool isHostWindowGone() const { return m_hostGone; }
 
-    // Until the chooser window exists: the open dialog in the album folder,
-    // offered again after an album that would not open. False on cancel.
-    bool chooseAlbumWithOpenDialog();
-
     // The effect parameter dialog ("/C" and the tool bar).
     void showParameters(bool modal, bool hideScreenSaverBox);
 

@@ -3,8 +3,10 @@
 #include "X11Window.h"
 #include "dlgParameter.h"
 #include "frmSplash.h"
+#include <albumstore/AlbumDatabasePassword.h>
 #include <player/app/Player.h>
 #include <ui/SurfaceView.h>
+#include <ui/frmOperatorSelect.h>
 
 #include <QAction>
 #include <QApplication>
@@ -272,7 +274,21 @@ void frmShowcaster::showParameterDialog(bool modal, bool hideScreenSaverBox) {
 }
 
 bool frmShowcaster::showChooser() {
-    return m_player.chooseAlbumWithOpenDialog();
+    frmOperatorSelect::Actions actions;
+    // The play password is asked; a failure or a cancelled password brings
+    // the chooser back.
+    actions.open = [this](const QString &path) { return m_player.openAndFill(path, true); };
+    actions.folderListed = [this](const QString &folder) {
+        m_player.component().WriteInfoToIniFile(QStringLiteral("Current"),
+                                                QStringLiteral("Directory"), folder);
+    };
+    const QString folder = m_player.albumFolder();
+    frmOperatorSelect chooser(m_player.dialogs(), albumDatabasePassword(), std::move(actions),
+                              folder, folder + QLatin1Char('/'), this);
+    m_chooser = &chooser;
+    const auto outcome = chooser.choose();
+    m_chooser = nullptr;
+    return outcome != frmOperatorSelect::Outcome::Exited;
 }
 
 void frmShowcaster::refreshToggles() {

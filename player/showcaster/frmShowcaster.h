@@ -8,6 +8,7 @@
 #include <optional>
 
 class QAction;
+class QDialog;
 class QTimer;
 class QComboBox;
 class QToolBar;
@@ -54,6 +55,8 @@ public:
     QComboBox *sequenceBox() const { return m_cboSequance; }
     SurfaceView *view() const { return m_picView; }
     [[nodiscard]] QAction *button(const QString &key) const { return m_buttons.value(key); }
+    // The album chooser while it is up (for tests); nullptr otherwise.
+    [[nodiscard]] QDialog *chooser() const { return m_chooser; }
 
     // The pointer moved over picView to y (pixels): shows or hides the tool bar.
     void pointerAt(int y);
@@ -78,6 +81,7 @@ private:
     QComboBox *m_cboSequance = nullptr;
     QToolBar *m_toolbar = nullptr;
     QHash<QString, QAction *> m_buttons;
+    QDialog *m_chooser = nullptr;
     std::optional<quint64> m_hostWindow;
     QTimer *m_hostPoll = nullptr;
     QSize m_hostSize;

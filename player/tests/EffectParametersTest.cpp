@@ -41,18 +41,17 @@ TEST_P(WeightRule, GivesPercentsRoundedHalvesToEven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WeightRule,
-    ::testing::Values(
-        WeightCase{"OneOneTwo", {1, 1, 2}, 2, {1, 1, 2}, {25, 25, 50}},
-        WeightCase{"ThreeOnes", {1, 1, 1}, 0, {1, 1, 1}, {33, 33, 33}},
-        WeightCase{"OnlyNonZeroToZero", {0, 0, 0}, 1, {0, 1, 0}, {0, 100, 0}},
-        // 1/8 = 12.5 goes to 12, 3/8 = 37.5 to 38: halves to the even neighbour.
-        WeightCase{"HalvesToEven", {1, 3, 4}, 0, {1, 3, 4}, {12, 38, 50}},
-        WeightCase{"DefaultProfile",
-                   {14, 12, 14, 12, 12, 12, 12, 12},
-                   3,
-                   {14, 12, 14, 12, 12, 12, 12, 12},
-                   {14, 12, 14, 12, 12, 12, 12, 12}},
-        WeightCase{"NoRows", {}, 0, {}, {}}),
+    ::testing::Values(WeightCase{"OneOneTwo", {1, 1, 2}, 2, {1, 1, 2}, {25, 25, 50}},
+                      WeightCase{"ThreeOnes", {1, 1, 1}, 0, {1, 1, 1}, {33, 33, 33}},
+                      WeightCase{"OnlyNonZeroToZero", {0, 0, 0}, 1, {0, 1, 0}, {0, 100, 0}},
+                      // 1/8 = 12.5 goes to 12, 3/8 = 37.5 to 38: halves to the even neighbour.
+                      WeightCase{"HalvesToEven", {1, 3, 4}, 0, {1, 3, 4}, {12, 38, 50}},
+                      WeightCase{"DefaultProfile",
+                                 {14, 12, 14, 12, 12, 12, 12, 12},
+                                 3,
+                                 {14, 12, 14, 12, 12, 12, 12, 12},
+                                 {14, 12, 14, 12, 12, 12, 12, 12}},
+                      WeightCase{"NoRows", {}, 0, {}, {}}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
 class EffectParametersTest : public ::testing::Test {
@@ -183,10 +182,11 @@ TEST(DefaultProfile, ListsEveryEffectSettingWithItsDefault) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const IniDocument profile = IniDocument::parse(file.readAll());
     std::size_t listed = 0;
-    for (const char *section : {"Blend", "Drag", "Wipe", "Mask", "Shutter", "Matrix", "RndSquare",
-                                "LineTransform"}) {
+    for (const char *section :
+         {"Blend", "Drag", "Wipe", "Mask", "Shutter", "Matrix", "RndSquare", "LineTransform"}) {
         const QString s = QString::fromLatin1(section);
-        const int items = profile.value(s, QStringLiteral("ItemNumbers")).value_or(QString()).toInt();
+        const int items =
+            profile.value(s, QStringLiteral("ItemNumbers")).value_or(QString()).toInt();
         ASSERT_GT(items, 0) << section;
         for (int k = 1; k <= items; ++k) {
             const QString key =

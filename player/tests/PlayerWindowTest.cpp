@@ -4,8 +4,10 @@
 #include <player/showcaster/frmShowcaster.h>
 #include <testsupport/AlbumMaker.h>
 #include <testsupport/HermeticHome.h>
+#include <testsupport/ScriptedPasswordPrompt.h>
 #include <testsupport/TestImages.h>
 #include <ui/SurfaceView.h>
+#include <ui/frmOperatorSelect.h>
 
 #include <platform/AppSetup.h>
 #include <platform/Random.h>
@@ -18,10 +20,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +252,103 @@ TEST(PlayerConfigure, SlashCShowsTheDialogWithoutTheSaverBoxAndEndsWhenItCloses)
     EXPECT_TRUE(boxHidden);
     EXPECT_TRUE(player.state().bolScreenSaver);
     EXPECT_FALSE(window.isVisible()); // the player window never showed
+}
+
+// A plain start: splash, then the shared chooser without New, listing
+// albums named in either case; a cancelled play password brings it back, and
+// the album chosen then plays.
+TEST(PlayerPlainStart, ChooserWithoutNewOpensTheChosenAlbumAfterItsPassword) {
+    HermeticHome home;
+    AppSetup::run();
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    auto script = std::make_shared<std::deque<ScriptedPasswordPrompt::Answer>>(
+        std::deque<ScriptedPasswordPrompt::Answer>{{ScriptedPasswordPrompt::Kind::Cancel, {}}});
+    auto log = std::make_shared<ScriptedPasswordPrompt::Log>();
+    Player player({dialogs, clock, random, pump, ScriptedPasswordPrompt::factory(script, log)});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    player.component().setProcessKeyName(
+        snapkit::Variant(QString::fromLatin1(Player::kProductKey)));
+    const QString folder = player.albumFolder();
+    QDir().mkpath(folder);
+    for (const auto &[name, title, password] :
+         {std::tuple{"a.pbk", "Alpha", ""}, {"B.PBK", "Bravo", "secret"}}) {
+        AlbumMaker album(folder + QLatin1Char('/') + QString::fromLatin1(name));
+        album.addSequence(0,
+                          album.addPicture(solidImage({8, 8}, 0xFF0000FFu), QStringLiteral("p")));
+        album.setSetting(QStringLiteral("Title"), QString::fromLatin1(title));
+        album.setSetting(QStringLiteral("PlayPassword"), QString::fromLatin1(password));
+        album.close();
+    }
+
+    QStringList listed;
+    bool newShown = true;
+    int showings = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<frmOperatorSelect *>(window.chooser());
+        if (!chooser || !chooser->isVisible())
+            return;
+        ++showings;
+        QTreeWidget *list = chooser->lstFileTitle;
+        listed.clear();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed << list->topLevelItem(i)->text(0) + QLatin1Char('=') +
+                          list->topLevelItem(i)->text(1);
+        newShown = chooser->cmdNewPicbook->isVisible();
+        // First B.PBK (its password is cancelled), then a.pbk.
+        const QString wanted = showings == 1 ? QStringLiteral("B.PBK") : QStringLiteral("a.pbk");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == wanted)
+                list->setCurrentItem(list->topLevelItem(i));
+        chooser->OKButton->click();
+    });
+    driver.start();
+    pump.at(60'000, [&] { player.engine().RequestExit(); });
+    EXPECT_EQ(player.Main(parseCommandLine(QString())), 0);
+
+    EXPECT_EQ(showings, 2);
+    listed.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("a.pbk=Alpha"), QStringLiteral("B.PBK=Bravo")}));
+    EXPECT_FALSE(newShown);
+    EXPECT_EQ(log->dialogs, 1); // B.PBK's password, cancelled
+    EXPECT_EQ(player.state().strAlbumFile, folder + QStringLiteral("/a.pbk"));
+    EXPECT_EQ(player.component().getInfoFromIniFile(QStringLiteral("Current"),
+                                                    QStringLiteral("Directory"), QString()),
+              folder);
+}
+
+TEST(PlayerPlainStart, ExitInTheChooserAsksAndEndsTheProgram) {
+    HermeticHome home;
+    AppSetup::run();
+    ScriptedDialogs dialogs;
+    dialogs.messageAnswers = {MsgResult::No, MsgResult::Yes};
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    int clicks = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<frmOperatorSelect *>(window.chooser());
+        if (chooser && chooser->isVisible() && clicks < 2) {
+            ++clicks;
+            chooser->CancelButton->click();
+        }
+    });
+    driver.start();
+    EXPECT_EQ(player.Main(parseCommandLine(QString())), 0);
+    EXPECT_EQ(clicks, 2); // No keeps the chooser, Yes ends
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{QStringLiteral("Are you sure to exit?"),
+                                                   QStringLiteral("Are you sure to exit?")}));
+    EXPECT_TRUE(player.state().bolExit);
 }
 
 } // namespace

@@ -65,9 +65,9 @@ protected:
 TEST_F(AlbumChooserTest, ListsTheAlbumsOfTheFolderWithTheirTitles) {
     frmOperatorSelect chooser(dialogs, TestDatabasePassword, actions(), dir.path(), dir.path());
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Please Select Picbook"));
-    EXPECT_EQ(rows(chooser), (QStringList{QStringLiteral("a.pbk|Summer"),
-                                          QStringLiteral("B.PBK|Winter"),
-                                          QStringLiteral("broken.pbk|")}));
+    EXPECT_EQ(rows(chooser),
+              (QStringList{QStringLiteral("a.pbk|Summer"), QStringLiteral("B.PBK|Winter"),
+                           QStringLiteral("broken.pbk|")}));
     EXPECT_FALSE(chooser.OKButton->isEnabled());
     EXPECT_TRUE(chooser.OKButton->isDefault());
     EXPECT_TRUE(chooser.cmdNewPicbook->isHidden()); // no New action given
