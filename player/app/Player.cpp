@@ -279,8 +279,12 @@ void Player::screenSaverMouseMove(QPointF position) {
 
 void Player::screenSaverKey() {
     // Under a host the host decides when the saver ends.
-    if (m_state.bolScreenSaver && !m_hosted)
-        TryEndScreenSaver();
+    if (!m_state.bolScreenSaver || m_hosted)
+        return;
+    // A key during the fade back to the desktop ends the fade at once.
+    if (m_unloading)
+        m_terminated = true;
+    TryEndScreenSaver();
 }
 
 void Player::hostWindowGone() {

@@ -34,7 +34,14 @@ QString SdlMediaPlayer::findSoundFont() {
     return {};
 }
 
-SdlMediaPlayer::SdlMediaPlayer() {
+SdlMediaPlayer::SdlMediaPlayer() = default;
+
+void SdlMediaPlayer::ensureOpen() {
+    if (m_tried)
+        return;
+    // Opened on first use, not at start: probing the sound servers takes a
+    // moment that the first slide should not wait for.
+    m_tried = true;
     m_soundFont = findSoundFont();
     if (!openDevice()) {
         // No sound device (a server, a session without sound): the dummy
@@ -72,7 +79,23 @@ SdlMediaPlayer::~SdlMediaPlayer() {
     }
 }
 
+bool SdlMediaPlayer::isOpen() {
+    ensureOpen();
+    return m_open;
+}
+
+QString SdlMediaPlayer::driver() {
+    ensureOpen();
+    return m_driver;
+}
+
+QString SdlMediaPlayer::soundFont() {
+    ensureOpen();
+    return m_soundFont;
+}
+
 void SdlMediaPlayer::setFileName(const QString &path) {
+    ensureOpen();
     close();
     m_fileName = path;
     if (m_open && !path.isEmpty())

@@ -30,17 +30,19 @@ public:
     [[nodiscard]] PlayState playState() const override;
 
     // Whether a device (real or dummy) is open; without one nothing plays.
-    [[nodiscard]] bool isOpen() const { return m_open; }
+    // The device opens on the first file (or on this question).
+    [[nodiscard]] bool isOpen();
     // The SDL driver in use ("pulseaudio", "alsa", "dummy", "disk", ...).
-    [[nodiscard]] QString driver() const { return m_driver; }
+    [[nodiscard]] QString driver();
     // The soundfont given to FluidSynth for MIDI; "" when none was found.
-    [[nodiscard]] QString soundFont() const { return m_soundFont; }
+    [[nodiscard]] QString soundFont();
 
     // The General MIDI soundfont of the system: $SDL_SOUNDFONTS when set, else
     // the first of the Debian soundfont packages' files that exists.
     [[nodiscard]] static QString findSoundFont();
 
 private:
+    void ensureOpen();
     bool openDevice();
 
     void *m_music = nullptr; // Mix_Music
@@ -48,6 +50,7 @@ private:
     QString m_driver;
     QString m_soundFont;
     bool m_open = false;
+    bool m_tried = false;
 };
 
 } // namespace picbook::player

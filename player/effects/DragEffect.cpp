@@ -114,6 +114,15 @@ void DragEffect::run(EffectBoxes &boxes, EffectContext &context) {
     TransitionPacer pacer(context, name(), variant);
     for (long long i = 1; i <= *steps; ++i) {
         const DragStep step = dragStep(variant, static_cast<int>(i), fx, fy, wt, ht);
+        // Each step paints the whole picture afresh from the two slides, so a
+        // step too late to be shown is not painted: no pixel of it would reach
+        // the screen, and on a 4K screen the painting alone takes longer than
+        // the interval.
+        if (!pacer.nextStepShows(*interval, i == *steps)) {
+            if (!pacer.endStep(dest, QRect(), *interval, false))
+                return;
+            continue;
+        }
         // Every step moves the whole picture, so the only saving is to paint
         // the background colour where neither copy lands instead of clearing
         // the whole screen first.

@@ -87,7 +87,7 @@ void RndSquareEffect::run(EffectBoxes &boxes, EffectContext &context) {
     // One millisecond per square, kept on a running schedule: a plain 1 ms
     // sleep overshoots by a tenth or more on a busy desktop, which over a
     // thousand squares would stretch the transition noticeably.
-    TransitionPacer pacer(context, name(), 0);
+    TransitionPacer pacer(context, name(), 0, false);
     for (int m = 1; m <= count; ++m) {
         const QRect r = squareRect(grid, order[static_cast<size_t>(m - 1)]);
         Surface::bitBlt(dest, r.x(), r.y(), r.width(), r.height(), boxes.scr, r.x(), r.y(),

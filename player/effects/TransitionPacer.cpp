@@ -21,8 +21,9 @@ const QLoggingCategory &lcPlayerTiming() {
     return category;
 }
 
-TransitionPacer::TransitionPacer(EffectContext &context, QString effect, int variant)
-    : m_context(context), m_start(context.clock.tickCount()) {
+TransitionPacer::TransitionPacer(EffectContext &context, QString effect, int variant,
+                                 bool sleepWhenLate)
+    : m_context(context), m_start(context.clock.tickCount()), m_sleepWhenLate(sleepWhenLate) {
     m_record.effect = std::move(effect);
     m_record.variant = variant;
 }
@@ -75,13 +76,19 @@ bool TransitionPacer::endStep(Surface &dest, const std::optional<QRect> &changed
     } else if (show) {
         ++m_record.stepsSkipped;
     }
-    m_context.clock.sleep(1);
+    if (!late || m_sleepWhenLate)
+        m_context.clock.sleep(1);
     m_context.processEvents();
     if (m_context.interrupted()) {
         m_record.interrupted = true;
         return false;
     }
     return waitForSchedule();
+}
+
+bool TransitionPacer::nextStepShows(std::int64_t intervalMs, bool last) const {
+    return last || m_context.clock.tickCount() <=
+                       m_start + m_nominal + std::max<std::int64_t>(1, intervalMs);
 }
 
 bool TransitionPacer::pause(std::int64_t ms) {

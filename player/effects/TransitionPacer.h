@@ -27,7 +27,10 @@ class Surface;
 // line. User-interface thread only.
 class EFFECTS_EXPORT TransitionPacer {
 public:
-    TransitionPacer(EffectContext &context, QString effect, int variant);
+    // With sleepWhenLate false a late step is not followed by the 1 ms sleep
+    // either (RndSquare, whose only pacing is that sleep, keeps a running
+    // schedule instead).
+    TransitionPacer(EffectContext &context, QString effect, int variant, bool sleepWhenLate = true);
     ~TransitionPacer();
     TransitionPacer(const TransitionPacer &) = delete;
     TransitionPacer &operator=(const TransitionPacer &) = delete;
@@ -42,6 +45,12 @@ public:
     // False when the transition is to end.
     [[nodiscard]] bool pause(std::int64_t ms);
 
+    // Whether the next step, of intervalMs, will reach the screen if it is
+    // drawn now: false when it is already late (and not the last). An effect
+    // whose every step paints the whole picture afresh from the two slides
+    // may leave such a step undrawn: nothing of it would be seen.
+    [[nodiscard]] bool nextStepShows(std::int64_t intervalMs, bool last) const;
+
     [[nodiscard]] std::int64_t nominalMs() const { return m_nominal; }
 
 private:
@@ -55,6 +64,7 @@ private:
     std::int64_t m_nominal = 0;
     QRect m_pending;
     bool m_pendingAll = false;
+    bool m_sleepWhenLate = true;
 };
 
 } // namespace picbook

@@ -116,13 +116,6 @@ void frmShowcaster::buildToolBar() {
               QStringLiteral("Help"));
     addButton(QStringLiteral("exit"), QStringLiteral("application-exit"),
               QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
-    // Until the effect settings dialog is plugged in, the button says so
-    // instead of doing nothing when pressed.
-    if (!m_commands.onParameter) {
-        QAction *parameter = m_buttons.value(QStringLiteral("parameter"));
-        parameter->setEnabled(false);
-        parameter->setToolTip(QStringLiteral("Parameter (not available in this version)"));
-    }
 }
 
 void frmShowcaster::addButton(const QString &key, const QString &iconName, int fallback,

@@ -169,6 +169,10 @@ protected:
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.insert(QStringLiteral("XAUTHORITY"), home.path(QStringLiteral(".Xauthority")));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        // Not the host's, but the sanitizers' settings of a sanitizer build.
+        for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(name))
+                env.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
         if (!xscreensaverWindow.isEmpty())
             env.insert(QStringLiteral("XSCREENSAVER_WINDOW"), xscreensaverWindow);
         process.setProcessEnvironment(env);
