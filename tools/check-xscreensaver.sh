@@ -62,17 +62,19 @@ lock:		False
 fade:		False
 unfade:		False
 splash:		False
-programs:	showcaster --root \\n
+programs:	env QT_LOGGING_RULES=picbook.player.timing.info=true PICBOOK_TRACE=1 showcaster --root \\n
 CONF"
 
-as_user xscreensaver -no-splash >"$stage/xscreensaver.log" 2>&1 &
+log=$build/xscreensaver.log
+as_user xscreensaver -no-splash -verbose >"$log" 2>&1 &
 saver_pid=$!
 for _ in $(seq 50); do as_user xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.2; done
 
 started=$(date +%s%N)
 as_user xscreensaver-command -activate >/dev/null
 for _ in $(seq 100); do pgrep -u "$user" -x showcaster >/dev/null && break; sleep 0.1; done
-player=$(pgrep -u "$user" -x showcaster) || { cat "$stage/xscreensaver.log" >&2; echo "no showcaster started" >&2; exit 1; }
+player=$(pgrep -u "$user" -x showcaster) || { cat "$log" >&2; echo "no showcaster started" >&2; exit 1; }
+echo "xscreensaver: showcaster started $(( ($(date +%s%N) - started) / 1000000 )) ms after activation"
 
 # Until the screen shows the album (the samples are bright; the blanked screen is black).
 shot=$build/xscreensaver-shot.png
@@ -80,6 +82,7 @@ shown=
 for _ in $(seq 60); do
   import -display "$display" -window root "$shot" 2>/dev/null || true
   mean=$(convert "$shot" -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+  [[ -n ${PICBOOK_VERBOSE:-} ]] && echo "  $(( ($(date +%s%N) - started) / 1000000 )) ms: brightness $mean"
   if awk "BEGIN { exit !($mean > 0.15) }"; then shown=$(date +%s%N); break; fi
   sleep 0.25
 done

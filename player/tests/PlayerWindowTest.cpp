@@ -11,6 +11,7 @@
 
 #include <platform/AppSetup.h>
 #include <platform/Random.h>
+#include <platform/TempDir.h>
 #include <testsupport/ScriptedDialogs.h>
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -349,6 +352,88 @@ TEST(PlayerPlainStart, ExitInTheChooserAsksAndEndsTheProgram) {
     EXPECT_EQ(dialogs.messageTexts(), (QStringList{QStringLiteral("Are you sure to exit?"),
                                                    QStringLiteral("Are you sure to exit?")}));
     EXPECT_TRUE(player.state().bolExit);
+}
+
+TEST(PlayerChangePassword, SlashAEndsAtOnceWithoutAWindow) {
+    HermeticHome home;
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/A 1234"))), 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PlayerWindowTest, TheOpenDialogAddsTheAlbumSuffix) {
+    click("open"); // cancelled: nothing changes
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    const FileDialogRequest &request = dialogs.openRequests.front();
+    EXPECT_EQ(request.title, QStringLiteral("Open Snapfolio"));
+    EXPECT_EQ(request.defaultSuffix, QStringLiteral("pbk"));
+    EXPECT_EQ(request.selectedFilter, 2);
+    EXPECT_TRUE(player.state().strAlbumFile.isEmpty());
+}
+
+// "/S" in its own window: the desktop as it was is the first picture (kept in
+// memory, never written to a file), the album plays, and a key ends the saver
+// with the fade back to the desktop.
+TEST(PlayerScreenSaver, OwnWindowStartsFromTheDesktopAndEndsOnAKey) {
+    HermeticHome home;
+    AppSetup::run();
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    player.component().setProcessKeyName(
+        snapkit::Variant(QString::fromLatin1(Player::kProductKey)));
+    const QString album = home.path(QStringLiteral("saver.pbk"));
+    {
+        AlbumMaker maker(album);
+        maker.addSequence(0,
+                          maker.addPicture(solidImage({16, 16}, 0xFF00FF00u), QStringLiteral("p")));
+        maker.close();
+    }
+    bool write = true;
+    QString value = album;
+    player.component().OpenZhuCeBiao(write, value, QStringLiteral("ScreenSavePbkFile"));
+    int shownSlides = 0;
+    pump.at(5'000, [&] {
+        shownSlides = player.state().lngShownSequence == 0 ? 1 : 0;
+        // The first movement is only recorded; a key ends the saver.
+        player.screenSaverMouseMove(QPointF(5, 5));
+        EXPECT_FALSE(player.state().bolExit);
+        player.screenSaverKey();
+    });
+    EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/s"))), 0);
+    EXPECT_EQ(shownSlides, 1);
+    EXPECT_TRUE(player.isOwnScreenSaver());
+    EXPECT_FALSE(player.desktopCover().isNull());
+    EXPECT_TRUE(player.state().strAlbumFile == album);
+    // No picture of the desktop on disk.
+    EXPECT_FALSE(QFile::exists(player.appSetupPath() + QStringLiteral("cover.gif")));
+    EXPECT_TRUE(
+        QDir(privateTempDir()).entryList({QStringLiteral("*PB!!!")}, QDir::Files).isEmpty());
+}
+
+TEST(PlayerScreenSaver, SlashSWithoutItsAlbumEndsWithoutAWindow) {
+    HermeticHome home;
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/S"))), 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 } // namespace

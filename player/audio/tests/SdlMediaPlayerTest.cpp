@@ -190,4 +190,12 @@ TEST(SdlMediaPlayer, PausesAndResumesInPlaceAndRefusesWhatItCannotPlay) {
     EXPECT_EQ(player.playState(), MediaPlayer::PlayState::Stopped);
 }
 
+TEST(SdlMediaPlayer, WithoutASoundDeviceFallsBackToTheDummyDriver) {
+    picbook::testing::EnvironmentGuard env;
+    env.set("SDL_AUDIODRIVER", QStringLiteral("no-such-driver"));
+    SdlMediaPlayer player;
+    ASSERT_TRUE(player.isOpen());
+    EXPECT_EQ(player.driver(), QStringLiteral("dummy"));
+}
+
 } // namespace
