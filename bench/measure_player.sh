@@ -92,12 +92,13 @@ report_families() { # size music
 }
 
 echo "== transitions (size music effect variant nominal measured ratio shown skipped)"
-for size in 1920x1080 3840x2160; do
+for size in ${SIZES:-1920x1080 3840x2160}; do
   start_x "$size"
   new_home "t-$size"; report_families "$size" silent
   new_home "m-$size" music; report_families "$size" music
 done
 
+[[ -n ${ONLY_TRANSITIONS:-} ]] && exit 0
 echo "== exit during a running Blend (BlendTimes 400: 20 s nominal)"
 start_x 1920x1080
 new_home exit; only_family Blend

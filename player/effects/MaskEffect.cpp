@@ -126,9 +126,16 @@ void MaskEffect::run(EffectBoxes &boxes, EffectContext &context) {
     TransitionPacer pacer(context, name(), variant);
     for (long long i = 1; i <= *steps; ++i) {
         const MaskStep step = maskStep(variant, i, g);
+        // What a sliding step changed: only its copies need to reach the
+        // screen, a strip instead of the whole 4K picture.
+        std::optional<QRect> changed;
         if (!opening) {
-            for (int k = 0; k < step.count; ++k)
-                copyTo(dest, step.copies[static_cast<size_t>(k)], boxes.scr, boxes.tmp2);
+            changed = QRect();
+            for (int k = 0; k < step.count; ++k) {
+                const MaskCopy &copy = step.copies[static_cast<size_t>(k)];
+                copyTo(dest, copy, boxes.scr, boxes.tmp2);
+                *changed |= copy.dest;
+            }
         } else {
             // The whole new slide, then both old halves over it: copying the
             // new slide only where no half lands, and not where it shows
@@ -155,7 +162,7 @@ void MaskEffect::run(EffectBoxes &boxes, EffectContext &context) {
             shown = {first.empty() ? 0 : first.hi,
                      second.empty() ? runOf(whole, sideways).hi : second.lo};
         }
-        if (!pacer.endStep(dest, std::nullopt, *interval, i == *steps))
+        if (!pacer.endStep(dest, changed, *interval, i == *steps))
             return;
     }
 }

@@ -27,14 +27,13 @@ TEST_P(SaverMouse, OnlyAMoveAwayFromTheFirstPositionEndsTheFullScreenSaver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaverMouse,
-    ::testing::Values(
-        MoveCase{"FirstMoveIsOnlyRecorded", {{10, 20}}, true, -1},
-        MoveCase{"SamePixelAgain", {{10, 20}, {10, 20}, {10, 20}}, true, -1},
-        MoveCase{"OnePixelAway", {{10, 20}, {10, 20}, {11, 20}}, true, 2},
-        MoveCase{"BackToTheRecordedPixel", {{10, 20}, {10, 20}, {10, 21}}, true, 2},
-        // While the recorded position is (0, 0) the next one is recorded.
-        MoveCase{"FirstAtTheOrigin", {{0, 0}, {5, 5}, {5, 5}, {6, 5}}, true, 3},
-        MoveCase{"PreviewNeverEnds", {{10, 20}, {200, 100}, {0, 0}}, false, -1}),
+    ::testing::Values(MoveCase{"FirstMoveIsOnlyRecorded", {{10, 20}}, true, -1},
+                      MoveCase{"SamePixelAgain", {{10, 20}, {10, 20}, {10, 20}}, true, -1},
+                      MoveCase{"OnePixelAway", {{10, 20}, {10, 20}, {11, 20}}, true, 2},
+                      MoveCase{"BackToTheRecordedPixel", {{10, 20}, {10, 20}, {10, 21}}, true, 2},
+                      // While the recorded position is (0, 0) the next one is recorded.
+                      MoveCase{"FirstAtTheOrigin", {{0, 0}, {5, 5}, {5, 5}, {6, 5}}, true, 3},
+                      MoveCase{"PreviewNeverEnds", {{10, 20}, {200, 100}, {0, 0}}, false, -1}),
     [](const auto &tc) { return std::string(tc.param.name); });
 
 } // namespace
