@@ -125,6 +125,10 @@ void PlayerHost::tryEndScreenSaver() {
 }
 
 void PlayerHost::stopMusic() {
+    if (!m_exitTimer.isValid()) {
+        m_exitTimer.start();
+        qCInfo(lcPlayerTiming) << "exit requested";
+    }
     if (onStopMusic)
         onStopMusic();
 }
@@ -135,6 +139,9 @@ void PlayerHost::shutdown() {
     if (m_window)
         m_window->unloadWindows();
     m.session.ClearTempFiles(m.component.getTempDir());
+    qCInfo(lcPlayerTiming).nospace()
+        << "shut down " << (m_exitTimer.isValid() ? m_exitTimer.elapsed() : 0)
+        << " ms after the exit request";
 }
 
 } // namespace picbook::player

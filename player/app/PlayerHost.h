@@ -6,6 +6,8 @@
 
 #include <player/effects/Effect.h>
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 namespace snapkit {
@@ -73,6 +75,7 @@ private:
     PlayerWindow *m_window = nullptr;
     bool m_trace = false;
     qint64 m_decodeMs = 0;
+    QElapsedTimer m_exitTimer;
 };
 
 } // namespace picbook::player
