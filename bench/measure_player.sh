@@ -92,7 +92,9 @@ report_families() { # size music
 }
 
 echo "== transitions (size music effect variant nominal measured ratio shown skipped)"
+[[ -n ${SKIP_TRANSITIONS:-} ]] && SIZES=none
 for size in ${SIZES:-1920x1080 3840x2160}; do
+  [[ $size == none ]] && break
   start_x "$size"
   new_home "t-$size"; report_families "$size" silent
   new_home "m-$size" music; report_families "$size" music
