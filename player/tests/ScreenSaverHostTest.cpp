@@ -173,6 +173,13 @@ protected:
         for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (qEnvironmentVariableIsSet(name))
                 env.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        // On X11 the keyboard library (libxkbcommon-x11) strndup()s names that
+        // are bounded but not terminated, which strict string checks take for
+        // an overflow; the child runs the xcb platform, so they are off there.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":strict_string_checks=0"));
         if (!xscreensaverWindow.isEmpty())
             env.insert(QStringLiteral("XSCREENSAVER_WINDOW"), xscreensaverWindow);
         process.setProcessEnvironment(env);
