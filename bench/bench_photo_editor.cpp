@@ -66,8 +66,9 @@ struct Scratch {
                                   "values ('big', ?)"),
                    {jpeg});
         picId = cn.scalar(QStringLiteral("select max(pic_ID) from pic_Library"))->toLongLong();
-        for (const auto &[name, x, y] : {std::tuple{"Title", 0, 0}, std::tuple{"Description", 0, 95},
-                                         std::tuple{"Date", 90, 0}})
+        for (const auto &[name, x, y] :
+             {std::tuple{"Title", 0, 0}, std::tuple{"Description", 0, 95},
+              std::tuple{"Date", 90, 0}})
             cn.execute(QStringLiteral("insert into pic_Text (pic_ID, txt_Name, [Text], X_percent, "
                                       "Y_percent, Visible) values (?, ?, 'text', ?, ?, 1)"),
                        {picId, QString::fromLatin1(name), x, y});

@@ -11,10 +11,9 @@ namespace picbook::designer {
 
 namespace {
 
-const QString kLabels[4] = {QStringLiteral("Left percent value: "),
-                            QStringLiteral("Right percent value: "),
-                            QStringLiteral("Top percent value: "),
-                            QStringLiteral("Bottom percent value: ")};
+const QString kLabels[4] = {
+    QStringLiteral("Left percent value: "), QStringLiteral("Right percent value: "),
+    QStringLiteral("Top percent value: "), QStringLiteral("Bottom percent value: ")};
 
 // A stored percentage as a slider value: rounded halves to even and held to
 // what a slider takes, so that no absurd number reaches the arithmetic.

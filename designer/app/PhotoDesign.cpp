@@ -188,9 +188,9 @@ bool PhotoDesign::save(db::Connection &album, QString *error) const {
     for (const OverlayBox &b : m_boxes) {
         const OverlayLook &l = b.look;
         insert->reset();
-        if (!insert->bind({m_picId, b.name, b.text, b.xPercent, b.yPercent, l.fontName,
-                           l.fontSize, l.bold, l.italic, l.underline, l.strikeout,
-                           qint64(l.foreColor), l.visible},
+        if (!insert->bind({m_picId, b.name, b.text, b.xPercent, b.yPercent, l.fontName, l.fontSize,
+                           l.bold, l.italic, l.underline, l.strikeout, qint64(l.foreColor),
+                           l.visible},
                           error) ||
             !insert->run(error))
             return false;

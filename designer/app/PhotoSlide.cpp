@@ -24,8 +24,8 @@ QRect viewOn(const std::array<std::optional<double>, 4> &p, QSize size) {
 PhotoSlide::PhotoSlide() = default;
 
 bool PhotoSlide::load(db::Connection &album, snapkit::clsFileAndRegProcess &kit, qint64 picId,
-                      const std::array<std::optional<double>, 4> &viewPercents,
-                      QSize screenPixels, QString *error) {
+                      const std::array<std::optional<double>, 4> &viewPercents, QSize screenPixels,
+                      QString *error) {
     m_target.clearPicture();
     db::Recordset picture;
     if (!picture.Open(kPictureBinary, album, db::CursorType::ForwardOnly, db::LockType::ReadOnly,

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <cstdlib>
 
 namespace picbook::designer {
 
@@ -42,8 +43,8 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
 
 frmInputText::frmInputText(Dialogs &dialogs, db::Connection &cn, OverlayEdit edit,
                            quint32 backColor, QWidget *parent)
-    : QDialog(parent), values(std::move(edit)), m_dialogs(dialogs), m_cn(cn),
-      m_look(values.look), m_backColor(backColor) {
+    : QDialog(parent), values(std::move(edit)), m_dialogs(dialogs), m_cn(cn), m_look(values.look),
+      m_backColor(backColor) {
     setObjectName(QStringLiteral("frmInputText"));
     setWindowTitle(QStringLiteral("Edit Text"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -104,8 +105,14 @@ void frmInputText::showLook() {
     look.look = m_look;
     txtInput->setFont(look.font());
     QPalette palette = txtInput->palette();
-    palette.setColor(QPalette::Text, QColor::fromRgb(colorToRgb(m_look.foreColor)));
-    palette.setColor(QPalette::Base, QColor::fromRgb(colorToRgb(m_backColor)));
+    // The text on the album colour, as on the slide, unless the two are too
+    // close to read what is typed (black on the default black).
+    const QColor text = QColor::fromRgb(colorToRgb(m_look.foreColor));
+    QColor base = QColor::fromRgb(colorToRgb(m_backColor));
+    if (std::abs(text.lightness() - base.lightness()) < 96)
+        base = text.lightness() < 128 ? QColor(Qt::white) : QColor(64, 64, 64);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, base);
     txtInput->setPalette(palette);
 }
 

@@ -57,7 +57,7 @@ private:
 
     Dialogs &m_dialogs;
     db::Connection &m_cn;
-    OverlayLook m_look; // the look shown in txtInput
+    OverlayLook m_look;  // the look shown in txtInput
     QString m_shownText; // values.text as txtInput shows it
     quint32 m_backColor;
     bool m_closing = false;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,8 +32,8 @@ LayoutWorkArea::LayoutWorkArea(const LayoutModel &model, QSize pixels, QWidget *
     setObjectName(QStringLiteral("picWorkarea"));
     setFixedSize(pixels);
     setFocusPolicy(Qt::StrongFocus);
-    setToolTip(
-        QStringLiteral("Background area. When run your photo-album, it is perhaps screen, or form."));
+    setToolTip(QStringLiteral(
+        "Background area. When run your photo-album, it is perhaps screen, or form."));
 }
 
 QRect LayoutWorkArea::viewPixels() const {
@@ -68,7 +69,11 @@ frmLayout::frmLayout(Dialogs &dialogs, db::Connection &cn, double twipsPerPixel,
                    Qt::MSWindowsFixedSizeDialogHint);
 
     picWorkarea = new LayoutWorkArea(m_model, modelPixels(twipsPerPixel), this);
-    picView = new QWidget(picWorkarea);
+    // Same colour as the background; its frame shows where it lies.
+    auto *view = new QFrame(picWorkarea);
+    view->setFrameShape(QFrame::Box);
+    view->setFrameShadow(QFrame::Plain);
+    picView = view;
     picView->setObjectName(QStringLiteral("picView"));
     picView->setAutoFillBackground(true);
     picView->setFocusPolicy(Qt::ClickFocus);
@@ -129,10 +134,10 @@ frmLayout::frmLayout(Dialogs &dialogs, db::Connection &cn, double twipsPerPixel,
         sldAdjust[size_t(k)]->setValue(m_model.value(k));
     QPalette palette = picView->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(colorToRgb(m_model.backColor())));
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(colorToRgb(m_model.backColor()))
-                                                       .lightness() < 128
-                                               ? QColor(220, 220, 220)
-                                               : QColor(40, 40, 40));
+    palette.setColor(QPalette::WindowText,
+                     QColor::fromRgb(colorToRgb(m_model.backColor())).lightness() < 128
+                         ? QColor(220, 220, 220)
+                         : QColor(40, 40, 40));
     picView->setPalette(palette);
     caption->setPalette(palette);
 

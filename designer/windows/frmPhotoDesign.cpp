@@ -79,8 +79,8 @@ void PhotoWorkArea::paintEvent(QPaintEvent *) {
     // The view is in the same colour; a dotted outline in the contrasting
     // grey shows where it lies.
     const QRect view = viewPixels();
-    p.setPen(QPen(back.lightness() < 128 ? QColor(160, 160, 160) : QColor(96, 96, 96), 1,
-                  Qt::DotLine));
+    p.setPen(
+        QPen(back.lightness() < 128 ? QColor(160, 160, 160) : QColor(96, 96, 96), 1, Qt::DotLine));
     p.drawRect(view.adjusted(0, 0, -1, -1));
     if (!m_model.isNull())
         p.drawImage(m_photoRect.topLeft(), m_model);
@@ -126,8 +126,7 @@ void OverlayBoxLabel::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 frmPhotoDesign::frmPhotoDesign(Context context, qint64 picId, QWidget *parent)
-    : QDialog(parent), m_context(context),
-      m_design(context.screenPixels, context.twipsPerPixel) {
+    : QDialog(parent), m_context(context), m_design(context.screenPixels, context.twipsPerPixel) {
     setObjectName(QStringLiteral("frmPhotoDesign"));
     setWindowTitle(QStringLiteral("Photo Design"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -142,8 +141,7 @@ frmPhotoDesign::frmPhotoDesign(Context context, qint64 picId, QWidget *parent)
             m_loadError = error.isEmpty() ? QStringLiteral("Error") : error;
     }
 
-    picWorkarea =
-        new PhotoWorkArea(m_design, m_photo, modelPixels(m_context.twipsPerPixel), this);
+    picWorkarea = new PhotoWorkArea(m_design, m_photo, modelPixels(m_context.twipsPerPixel), this);
     auto *picView = new QWidget(picWorkarea);
     picView->setObjectName(QStringLiteral("picView"));
     picView->setGeometry(picWorkarea->viewPixels());

@@ -3,8 +3,10 @@
 #include <designer/app/PhotoDesign.h>
 #include <designer/app/PhotoSlide.h>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace picbook::designer {
 
@@ -15,6 +17,12 @@ frmPreviewFullScreen::frmPreviewFullScreen(const PhotoSlide &photo, const PhotoD
     // Full screen, as the player shows the album, so the preview has the
     // slide's very size.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // Placed on the whole screen as well, for desktops whose window manager
+    // (or none) does not act on the full-screen state.
+    const QScreen *screen =
+        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->geometry());
     setWindowState(Qt::WindowFullScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::PointingHandCursor);

@@ -63,8 +63,9 @@ struct EditorAlbum {
                 const QVariant v = s->value(c);
                 const QString kind = QString::fromLatin1(v.isNull() ? "null" : v.typeName());
                 cells << kind + QLatin1Char(':') +
-                             (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
-                                                              : v.toString());
+                             (v.typeId() == QMetaType::Double
+                                  ? QString::number(v.toDouble(), 'g', 17)
+                                  : v.toString());
             }
             rows << cells.join(QLatin1Char('|'));
         }

@@ -98,8 +98,8 @@ TEST_F(LayoutAlbum, MissingSettingRowKeepsTheInitialValues) {
 
 // What the layout editor stores is where the player shows the photo.
 TEST_F(LayoutAlbum, SavedRectangleIsWhereThePlayerShowsThePhoto) {
-    const qint64 picId = album.addPicture(testing::solidImage({4000, 3000}, 0xFFFF0000u),
-                                          QStringLiteral("red.png"));
+    const qint64 picId =
+        album.addPicture(testing::solidImage({4000, 3000}, 0xFFFF0000u), QStringLiteral("red.png"));
     album.addSequence(0, picId);
     album.setSetting(QStringLiteral("BackgroundColor"), 0);
     open();

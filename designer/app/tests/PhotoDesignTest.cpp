@@ -54,7 +54,9 @@ TEST(OverlayNames, NoNameNumberIsTheLargestPlusOne) {
          {QStringLiteral("NoName5"), QStringLiteral("NoNameX"), QStringLiteral("NoName 3a")},
          6},
         {"PrefixAlone", {QStringLiteral("NoName"), QStringLiteral("NoName ")}, 1},
-        {"NumberTooLarge", {QStringLiteral("NoName99999999999999999999999"), QStringLiteral("NoName4")}, 5},
+        {"NumberTooLarge",
+         {QStringLiteral("NoName99999999999999999999999"), QStringLiteral("NoName4")},
+         5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,8 +131,7 @@ protected:
 };
 
 TEST_F(PhotoDesignAlbum, ImportedOverlaysBecomeBoxesWithTheDefaultsForNulls) {
-    addImportedOverlays(album, picId, QStringLiteral("beach.png"),
-                        QStringLiteral("2021-03-07"));
+    addImportedOverlays(album, picId, QStringLiteral("beach.png"), QStringLiteral("2021-03-07"));
     album.setSetting(QStringLiteral("BackgroundColor"), 0x00112233);
     open();
     const PhotoDesign design = loadDesign();
@@ -154,10 +155,10 @@ TEST_F(PhotoDesignAlbum, BoxMovedToTheCentreIsStoredAtFiftyPercent) {
     design.moveBox(2, QPointF(PhotoDesign::kWorkWidth / 2, PhotoDesign::kWorkHeight / 2));
     QString error;
     ASSERT_TRUE(design.save(cn, &error)) << error.toStdString();
-    const double x = scalar(QStringLiteral("select X_percent from pic_Text where txt_Name='Date'"))
-                         .toDouble();
-    const double y = scalar(QStringLiteral("select Y_percent from pic_Text where txt_Name='Date'"))
-                         .toDouble();
+    const double x =
+        scalar(QStringLiteral("select X_percent from pic_Text where txt_Name='Date'")).toDouble();
+    const double y =
+        scalar(QStringLiteral("select Y_percent from pic_Text where txt_Name='Date'")).toDouble();
     EXPECT_NEAR(x, 50.0, 1e-9);
     EXPECT_NEAR(y, 50.0, 1e-9);
 }
@@ -329,8 +330,8 @@ TEST_F(PhotoDesignAlbum, ApplyToAllChangesTheLookOfEveryOverlayOfThatName) {
         "FontItalic from pic_Text order by rowid"));
     int titles = 0;
     while (rows->step() == db::Statement::StepResult::Row) {
-        const bool isTitle = rows->value(0).toString().compare(QStringLiteral("title"),
-                                                               Qt::CaseInsensitive) == 0;
+        const bool isTitle =
+            rows->value(0).toString().compare(QStringLiteral("title"), Qt::CaseInsensitive) == 0;
         if (!isTitle) {
             EXPECT_TRUE(rows->value(4).isNull());
             continue;
@@ -342,10 +343,11 @@ TEST_F(PhotoDesignAlbum, ApplyToAllChangesTheLookOfEveryOverlayOfThatName) {
         EXPECT_EQ(rows->value(8).toInt(), 0);
     }
     EXPECT_EQ(titles, 3);
-    EXPECT_EQ(scalar(QStringLiteral("select group_concat([Text] || '@' || X_percent || '/' || "
-                                    "ifnull(Y_percent, '-'), ';') from pic_Text where txt_Name='Title'"))
-                  .toString(),
-              QStringLiteral("beach.png@0.0/0.0;garden.png@0.0/0.0;second title@33.5/-"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select group_concat([Text] || '@' || X_percent || '/' || "
+                              "ifnull(Y_percent, '-'), ';') from pic_Text where txt_Name='Title'"))
+            .toString(),
+        QStringLiteral("beach.png@0.0/0.0;garden.png@0.0/0.0;second title@33.5/-"));
 }
 
 } // namespace

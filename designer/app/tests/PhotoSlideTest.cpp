@@ -14,8 +14,8 @@ QImage gradient(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 255) / size.width(), (y * 255) / size.height(),
-                                      (x + y) % 256));
+            image.setPixel(
+                x, y, qRgb((x * 255) / size.width(), (y * 255) / size.height(), (x + y) % 256));
     return image;
 }
 
@@ -25,8 +25,7 @@ class PreviewAgainstPlayer : public ::testing::Test, protected testkit::EditorAl
 // album, photo and screen it is the slide Showcaster shows, pixel for pixel
 // (fonts included: both print through the same surface at the same size).
 TEST_F(PreviewAgainstPlayer, PreviewIsThePlayersSlide) {
-    const qint64 other =
-        album.addPicture(gradient({64, 48}), QStringLiteral("first.png"));
+    const qint64 other = album.addPicture(gradient({64, 48}), QStringLiteral("first.png"));
     const qint64 picId = album.addPicture(gradient({1600, 900}), QStringLiteral("wide.png"));
     album.addSequence(0, other);
     album.addSequence(1, picId);

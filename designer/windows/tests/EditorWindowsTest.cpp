@@ -347,9 +347,9 @@ TEST_F(InputTextDialog, ApplyToAllOnTitleStaysAfterTheEditorIsCancelled) {
                                     "txt_Name='Title'"))
                   .toString(),
               QStringLiteral("beach.png,garden.png"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from pic_Text where FontBold is not null"))
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from pic_Text where FontBold is not null")).toInt(),
+        2);
 }
 
 TEST_F(InputTextDialog, FailedApplyToAllChangesNothingAndStaysOpen) {
@@ -357,8 +357,7 @@ TEST_F(InputTextDialog, FailedApplyToAllChangesNothingAndStaysOpen) {
     // An album whose overlays cannot be written: the update fails in the
     // database.
     ASSERT_TRUE(cn.execute(QStringLiteral("alter table pic_Text rename to pic_Text_kept")));
-    ASSERT_TRUE(
-        cn.execute(QStringLiteral("create view pic_Text as select * from pic_Text_kept")));
+    ASSERT_TRUE(cn.execute(QStringLiteral("create view pic_Text as select * from pic_Text_kept")));
     OverlayEdit title = values(QStringLiteral("Title"));
     title.otherNames = {QString(), QStringLiteral("Description"), QStringLiteral("Date")};
     frmInputText d(dialogs, cn, title);
@@ -500,9 +499,11 @@ TEST(EditorCommands, PhotoEditAndLayoutFromTheMainWindow) {
         layout->cmdOK->click();
     });
     d.window().run(QStringLiteral("layout"));
-    EXPECT_EQ(
-        d.app->albums().connection().scalar(QStringLiteral("select X_percent from setting"))->toInt(),
-        30);
+    EXPECT_EQ(d.app->albums()
+                  .connection()
+                  .scalar(QStringLiteral("select X_percent from setting"))
+                  ->toInt(),
+              30);
 }
 
 } // namespace
