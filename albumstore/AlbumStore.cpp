@@ -81,6 +81,10 @@ std::optional<QString> AlbumStore::Private::makeWorkingCopy(const QString &sourc
 }
 
 bool AlbumStore::Private::openCopy(const QString &path, PasswordCheck check) {
+    // What a save of this album killed half-way left beside it goes now,
+    // before it is forgotten for good.
+    if (QFileInfo(path).isFile())
+        removeLeftoverSaves(path);
     QString why;
     const std::optional<QString> copy = makeWorkingCopy(path, &why);
     db::Connection probe;

@@ -69,7 +69,9 @@ public:
     bool NewAlbumFromTemplate(const QString &programDir);
     // Opens a working copy of dir + fileName (dir with or without a trailing
     // '/'), asking for the edit password first when checkEditPassword. Shows
-    // "Error File Format!" when the file cannot be opened as an album.
+    // "Error File Format!" when the file cannot be opened as an album. The
+    // leftovers of a killed save beside the album are removed first (see
+    // removeLeftoverSaves).
     bool OpenAlbumFile(const QString &dir, const QString &fileName, bool checkEditPassword);
     // The player's open: a working copy of path, asking for the play password
     // when askPlayPassword. Same messages as OpenAlbumFile.

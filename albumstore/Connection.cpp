@@ -3,6 +3,7 @@
 #include "AlbumFormat.h"
 #include "ConnectionString.h"
 #include "DatabasePassword.h"
+#include "EngineError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,8 +93,7 @@ bool Connection::openChecked(const QString &path, const QString &password, QStri
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString text =
-            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString text = m_db ? engineErrorText(m_db) : QString::fromUtf8(sqlite3_errstr(rc));
         return fail(error, QStringLiteral("Cannot open '%1': %2").arg(path, text));
     }
     sqlite3_extended_result_codes(m_db, 1);
