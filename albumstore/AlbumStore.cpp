@@ -87,6 +87,12 @@ bool AlbumStore::Private::openCopy(const QString &path, PasswordCheck check) {
         removeLeftoverSaves(path);
     QString why;
     const std::optional<QString> copy = makeWorkingCopy(path, &why);
+    // A file that is there and readable but cannot be copied met a fault of
+    // the system (a full or failing disk): that is what the user must hear.
+    if (!copy && QFileInfo(path).isFile() && QFileInfo(path).isReadable() && !why.isEmpty()) {
+        dialogs.inform(QStringLiteral("No working copy of %1 could be made: %2").arg(path, why));
+        return false;
+    }
     db::Connection probe;
     if (!copy || !probe.open(db::albumConnectionString(*copy, databasePassword), &why)) {
         dialogs.inform(FormatError);

@@ -51,7 +51,9 @@ void StatementLease::giveBack() {
 
 // --- Connection --------------------------------------------------------------
 
-Connection::Connection(QObject *parent) : QObject(parent) {}
+Connection::Connection(QObject *parent) : QObject(parent) {
+    installNotingVfs();
+}
 
 Connection::~Connection() {
     for (ConnectionClient *client : std::vector<ConnectionClient *>(m_clients))
@@ -91,7 +93,7 @@ bool Connection::open(const QString &connectionString, QString *error) {
 
 bool Connection::openChecked(const QString &path, const QString &password, QString *error) {
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, NotingVfsName);
     if (rc != SQLITE_OK) {
         const QString text = m_db ? engineErrorText(m_db) : QString::fromUtf8(sqlite3_errstr(rc));
         return fail(error, QStringLiteral("Cannot open '%1': %2").arg(path, text));

@@ -12,4 +12,10 @@ namespace picbook::db {
 // "disk I/O error: Input/output error", so the user learns what went wrong.
 [[nodiscard]] QString engineErrorText(sqlite3 *db);
 
+// Registers NotingVfsName, the system's file layer of the engine with a note
+// of the errno of each failed file call, from which engineErrorText takes
+// the system's reason where the engine keeps none. Idempotent.
+void installNotingVfs();
+extern const char *const NotingVfsName;
+
 } // namespace picbook::db

@@ -56,15 +56,13 @@ QString homePath(const QString &name) {
 QString writeFile(const QString &name, const QByteArray &bytes) {
     const QString path = homePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         broken("the fuzz input can be written", path);
     return path;
 }
 
 QString writeFile(const QString &name, const std::uint8_t *data, std::size_t size) {
-    return writeFile(name,
-                     QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    return writeFile(name, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 }
 
 QByteArray readFile(const QString &path) {
@@ -87,8 +85,8 @@ std::int32_t InputReader::int32() {
 
 QString InputReader::text(std::size_t maxBytes) {
     const std::size_t length = std::min<std::size_t>(byte() % (maxBytes + 1), m_size - m_pos);
-    const QString out = QString::fromUtf8(reinterpret_cast<const char *>(m_data + m_pos),
-                                          qsizetype(length));
+    const QString out =
+        QString::fromUtf8(reinterpret_cast<const char *>(m_data + m_pos), qsizetype(length));
     m_pos += length;
     return out;
 }

@@ -63,7 +63,8 @@ void editAndSave(const QByteArray &bytes) {
     QuietDialogs dialogs;
     AlbumStore store(kit, dialogs);
     store.setPasswordAsker([](const QString &, bool) { return std::nullopt; });
-    const bool opened = store.OpenAlbumFile(QFileInfo(user).path(), QStringLiteral("user.pbk"), true);
+    const bool opened =
+        store.OpenAlbumFile(QFileInfo(user).path(), QStringLiteral("user.pbk"), true);
     if (fuzz::readFile(user) != bytes)
         broken("opening never changes the user's file");
     if (!opened) {

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const auto image = loader.read(QSize(64, 48));
         if (image && !stored)
             picbook::fuzz::broken("a decoded picture has a size");
-        if (image && std::int64_t(image->width()) * image->height() >
-                         picbook::PictureLoader::MaxPixels)
+        if (image &&
+            std::int64_t(image->width()) * image->height() > picbook::PictureLoader::MaxPixels)
             picbook::fuzz::broken("no picture beyond the pixel cap is decoded");
     }
     {

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FixedRandom random({0.25, 0.5, 0.75});
     InstantPump pump(clock);
     Player player({dialogs, clock, random, pump, {}});
-    player.component().setProcessKeyName(snapkit::Variant(QString::fromLatin1(Player::kProductKey)));
+    player.component().setProcessKeyName(
+        snapkit::Variant(QString::fromLatin1(Player::kProductKey)));
     player.session().setDatabasePassword(albumDatabasePassword());
     player.windowResized(QSize(64, 48));
     player.controls().isAutoPlay = true;

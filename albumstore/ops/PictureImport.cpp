@@ -51,11 +51,12 @@ QString fullFolderMessage(db::Connection &connection, const QString &why) {
 // One file into the open adding set; the caller's savepoint undoes a failure.
 bool importOne(const QString &path, db::Recordset &adder, db::Connection &connection,
                snapkit::clsFileAndRegProcess &kit, Dialogs *dialogs, int *newId, QString *error,
-               QString *warning) {
+               QString *warning, bool *fileFault) {
     const QString name = QFileInfo(path).fileName();
     // The size is taken before the copy so a file that shrinks or vanishes
     // while it is read is caught instead of stored cut off.
     const QFileInfo before(path);
+    *fileFault = true;
     if (!before.exists()) {
         *error = aboutFile(path, QStringLiteral("File not found"));
         return false;
@@ -64,6 +65,7 @@ bool importOne(const QString &path, db::Recordset &adder, db::Connection &connec
         *error = aboutFile(path, QStringLiteral("This is a folder, not a picture file."));
         return false;
     }
+    *fileFault = false;
     const qint64 expectedBytes = before.size();
 
     if (!adder.AddNew(error))
@@ -88,13 +90,23 @@ bool importOne(const QString &path, db::Recordset &adder, db::Connection &connec
         !adder.SetValue(QStringLiteral("pic_Date"), date, error))
         return false;
     if (const snapkit::SnapkitError e = kit.FileToBlob(*binary, path, 8192); e) {
+        *fileFault = true;
         *error = aboutFile(path, e.description);
         return false;
     }
     // pic_FileSize holds the stored length; it was set from the file's length,
-    // so the two have to agree.
+    // so the two have to agree. The transfer skips what it cannot do: a short
+    // blob is the file's fault unless the engine failed on the way.
     const qint64 stored = binary->ActualSize();
     if (stored != expectedBytes) {
+        // The file as it stands still has its length: the bytes were lost on
+        // the album's side, and the engine said why.
+        const QFileInfo now(path);
+        *fileFault = !now.isFile() || now.size() != expectedBytes || adder.lastError().isEmpty();
+        if (!*fileFault) {
+            *error = adder.lastError();
+            return false;
+        }
         *error = QStringLiteral("%1 could not be read completely (%2 of %3 bytes).")
                      .arg(path)
                      .arg(stored)
@@ -203,9 +215,12 @@ ImportResult ImportPictureFiles(const QStringList &paths, db::Connection &connec
         db::Savepoint one(connection, &error);
         int id = -1;
         QString warning;
-        if (!one.isActive() ||
-            !importOne(paths[i], adder, connection, kit, dialogs, &id, &error, &warning)) {
+        bool fileFault = false;
+        if (!one.isActive() || !importOne(paths[i], adder, connection, kit, dialogs, &id, &error,
+                                          &warning, &fileFault)) {
+            // Read at once: what is done below talks to the engine again.
             full = diskFull(connection);
+            result.albumError = !fileFault;
             adder.CancelUpdate();
             one.rollback();
             result.error = error.isEmpty()
@@ -216,6 +231,7 @@ ImportResult ImportPictureFiles(const QStringList &paths, db::Connection &connec
         }
         if (!one.release(&error)) {
             full = diskFull(connection);
+            result.albumError = true;
             result.error = error;
             break;
         }
@@ -228,26 +244,32 @@ ImportResult ImportPictureFiles(const QStringList &paths, db::Connection &connec
         if (progress)
             progress(importProgressPercent(i + 1, total));
         if (!adder.Requery(&error)) {
+            full = diskFull(connection);
+            result.albumError = true;
             result.error = error;
             break;
         }
     }
     adder.Close();
     QString commitError;
-    if (full) {
-        // A full disk leaves nothing half-done: the whole batch goes.
+    // After a failure of the album itself (a write, a full disk) nothing of
+    // the batch is kept; the engine may have undone it already. A bad
+    // picture file only ends the batch there.
+    const bool kept = !result.albumError && batch.release(&commitError);
+    if (!kept) {
+        if (!result.albumError)
+            full = diskFull(connection);
         batch.rollback();
         result.imported = 0;
         result.pictureIds.clear();
         result.storedWithWarning = 0;
-        result.error = fullFolderMessage(connection, result.error);
-    } else if (!batch.release(&commitError)) {
-        // Nothing of this batch reached the album.
-        const bool commitFull = diskFull(connection);
-        result.imported = 0;
-        result.pictureIds.clear();
-        result.storedWithWarning = 0;
-        result.error = commitFull ? fullFolderMessage(connection, commitError) : commitError;
+        result.warnings.clear();
+        result.albumError = true;
+        // The first failure is the cause; what failed after it only follows.
+        if (result.error.isEmpty())
+            result.error = commitError;
+        if (full)
+            result.error = fullFolderMessage(connection, result.error);
     }
     if (!result.error.isEmpty())
         show(dialogs, result.error);

@@ -46,6 +46,10 @@ struct ALBUMOPS_EXPORT ImportResult {
     QStringList warnings;
     // Of the pictures imported, those stored with a warning.
     int storedWithWarning = 0;
+    // The import failed in the album itself (a write of the working copy, a
+    // full disk), not because of a picture file: nothing of it was kept, and
+    // the album must not be saved as if it were whole.
+    bool albumError = false;
 };
 
 // Copies picture files into the album's picture library, in the given order:

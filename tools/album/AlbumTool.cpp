@@ -152,7 +152,7 @@ int AlbumTool::import(const QString &file, const QStringList &pictures) {
     for (const QString &p : pictures)
         paths << absolute(p);
     const bool showProgress = ::isatty(STDERR_FILENO);
-    const ImportResult result =
+    ImportResult result =
         ImportPictureFiles(paths, s.store.connection(), s.kit, &s.dialogs, [&](double percent) {
             if (showProgress) {
                 m_err << "\rImporting... " << QString::number(percent, 'f', 1) << " %";
@@ -162,12 +162,22 @@ int AlbumTool::import(const QString &file, const QStringList &pictures) {
     if (showProgress)
         m_err << '\n';
     bool ordered = true;
-    for (int id : result.pictureIds)
-        ordered = AppendToPlayOrder(id, -1, s.store.connection(), &s.dialogs) && ordered;
-    if (result.imported > 0 && !s.store.SaveWorkingCopyTo(album.absoluteFilePath()))
+    for (int id : result.pictureIds) {
+        // One failure of the album is enough: the rest would fail alike.
+        if (!AppendToPlayOrder(id, -1, s.store.connection(), &s.dialogs)) {
+            ordered = false;
+            break;
+        }
+    }
+    // Only a whole result is saved: after a failure of the album itself the
+    // working copy may hold half of it.
+    const bool save = result.imported > 0 && ordered && !result.albumError;
+    if (save && !s.store.SaveWorkingCopyTo(album.absoluteFilePath()))
         return fail(QStringLiteral("%1 was left as it was.").arg(album.absoluteFilePath()));
-    if (result.imported == 0 && !result.error.isEmpty())
+    if (!save && !(result.error.isEmpty() && ordered))
         m_err << "picbook-album: " << album.absoluteFilePath() << " was left as it was.\n";
+    if (!save)
+        result.imported = 0;
     m_out << "Imported " << result.imported << " of " << paths.size() << " pictures into "
           << album.absoluteFilePath();
     if (result.storedWithWarning > 0)
