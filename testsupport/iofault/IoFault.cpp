@@ -72,9 +72,9 @@ __attribute__((constructor)) void setUp() {
             faultErrno = ENOSPC;
     }
     if (const char *kind = std::getenv("PICBOOK_IOFAULT_ONLY"))
-        only = std::strcmp(kind, "write") == 0 ? int(Kind::Write)
+        only = std::strcmp(kind, "write") == 0  ? int(Kind::Write)
                : std::strcmp(kind, "sync") == 0 ? int(Kind::Sync)
-                                                 : -1;
+                                                : -1;
     countFile = std::getenv("PICBOOK_IOFAULT_COUNT");
 }
 
@@ -147,8 +147,7 @@ ssize_t writev(int fd, const struct iovec *iov, int count) {
 ssize_t copy_file_range(int in, off64_t *inOffset, int out, off64_t *outOffset, size_t size,
                         unsigned int flags) {
     static const auto next =
-        real<ssize_t (*)(int, off64_t *, int, off64_t *, size_t, unsigned int)>(
-            "copy_file_range");
+        real<ssize_t (*)(int, off64_t *, int, off64_t *, size_t, unsigned int)>("copy_file_range");
     if (regular(out)) {
         switch (hit(Kind::Write)) {
         case Verdict::Fail:
@@ -168,20 +167,20 @@ ssize_t copy_file_range(int in, off64_t *inOffset, int out, off64_t *outOffset, 
     return next(in, inOffset, out, outOffset, size, flags);
 }
 
-#define PICBOOK_FD_CALL(name, kind)                                                               \
-    int name(int fd) {                                                                            \
-        static const auto next = real<int (*)(int)>(#name);                                       \
-        if (regular(fd)) {                                                                        \
-            switch (hit(kind)) {                                                                  \
-            case Verdict::Fail:                                                                   \
-                return -1;                                                                        \
-            case Verdict::Kill:                                                                   \
-                die();                                                                            \
-            case Verdict::Proceed:                                                                \
-                break;                                                                            \
-            }                                                                                     \
-        }                                                                                         \
-        return next(fd);                                                                          \
+#define PICBOOK_FD_CALL(name, kind)                                                                \
+    int name(int fd) {                                                                             \
+        static const auto next = real<int (*)(int)>(#name);                                        \
+        if (regular(fd)) {                                                                         \
+            switch (hit(kind)) {                                                                   \
+            case Verdict::Fail:                                                                    \
+                return -1;                                                                         \
+            case Verdict::Kill:                                                                    \
+                die();                                                                             \
+            case Verdict::Proceed:                                                                 \
+                break;                                                                             \
+            }                                                                                      \
+        }                                                                                          \
+        return next(fd);                                                                           \
     }
 
 PICBOOK_FD_CALL(fsync, Kind::Sync)

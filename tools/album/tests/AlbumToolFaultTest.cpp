@@ -27,10 +27,10 @@ using picbook::testing::HermeticHome;
 
 struct Scenario {
     const char *name;
-    const char *action;   // kill, EIO or ENOSPC
-    const char *only;     // "" (every call), "write" or "sync"
-    int largeBlobs;       // 4 MiB pictures already in the album
-    int maxPoints;        // points tried, evenly spread over all calls
+    const char *action; // kill, EIO or ENOSPC
+    const char *only;   // "" (every call), "write" or "sync"
+    int largeBlobs;     // 4 MiB pictures already in the album
+    int maxPoints;      // points tried, evenly spread over all calls
 };
 
 std::ostream &operator<<(std::ostream &out, const Scenario &s) {
@@ -58,9 +58,8 @@ protected:
                        variable.section(QLatin1Char('='), 1));
         // The preloaded library comes before the sanitizer's runtime in
         // sanitized builds; that order is what this test wants.
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) +
-                       QStringLiteral(":verify_asan_link_order=0"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
         for (int i = 0; i < 3; ++i) {
             QImage image(300 + 20 * i, 200, QImage::Format_RGB32);
             image.fill(qRgb(60 * i, 120, 200));
@@ -100,8 +99,7 @@ protected:
     // open or fails the engine's integrity check.
     std::pair<qint64, qint64> contents() const {
         picbook::db::Connection cn;
-        if (!cn.open(picbook::db::albumConnectionString(album,
-                                                        picbook::albumDatabasePassword())))
+        if (!cn.open(picbook::db::albumConnectionString(album, picbook::albumDatabasePassword())))
             return {-1, -1};
         const auto verdict = cn.scalar(QStringLiteral("pragma integrity_check"));
         if (!verdict || verdict->toString() != QLatin1String("ok"))
@@ -128,11 +126,11 @@ protected:
 
 TEST_P(AlbumToolFaultTest, TheAlbumIsOldOrCompleteAfterEveryFault) {
     const Scenario &s = GetParam();
-    ASSERT_EQ(run({QStringLiteral("new"), album, QStringLiteral("--title"),
-                   QStringLiteral("Faults")},
-                  env)
-                  .code,
-              0);
+    ASSERT_EQ(
+        run({QStringLiteral("new"), album, QStringLiteral("--title"), QStringLiteral("Faults")},
+            env)
+            .code,
+        0);
     if (s.largeBlobs > 0) {
         // A large album: the working copy and the save each move tens of MiB.
         std::mt19937 gen(5);
@@ -162,8 +160,8 @@ TEST_P(AlbumToolFaultTest, TheAlbumIsOldOrCompleteAfterEveryFault) {
     ASSERT_GT(calls, 0);
     ASSERT_EQ(contents(), std::make_pair(libraryBefore + added, orderBefore + added));
 
-    const QString reason = QString::fromLocal8Bit(
-        std::strerror(std::strcmp(s.action, "ENOSPC") == 0 ? ENOSPC : EIO));
+    const QString reason =
+        QString::fromLocal8Bit(std::strerror(std::strcmp(s.action, "ENOSPC") == 0 ? ENOSPC : EIO));
     const long points = std::min<long>(calls, s.maxPoints);
     int survived = 0;
     int failedWithReason = 0;
@@ -215,8 +213,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"KillDuringSaveOfLargeAlbum", "kill", "", 6, 30},
                       Scenario{"IoErrorAtEachWriteAndSync", "EIO", "", 0, 200},
                       Scenario{"DiskFullAtEachWrite", "ENOSPC", "write", 0, 200}),
-    [](const ::testing::TestParamInfo<Scenario> &param) {
-        return std::string(param.param.name);
-    });
+    [](const ::testing::TestParamInfo<Scenario> &param) { return std::string(param.param.name); });
 
 } // namespace
