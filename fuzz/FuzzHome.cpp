@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace picbook::fuzz {
 
@@ -15,10 +14,13 @@ namespace {
 
 struct Environment {
     testing::HermeticHome home;
-    std::unique_ptr<QCoreApplication> app;
 };
 
 Environment *environment = nullptr;
+// Lives as long as the process: Qt's font database hands fontconfig's
+// patterns to nobody when the application object goes, which the leak
+// checker at exit would blame on the input that happened to run last.
+QCoreApplication *application = nullptr;
 int argc = 1;
 char programName[] = "picbook-fuzz";
 char *argv[] = {programName, nullptr};
@@ -34,18 +36,17 @@ void ensureEnvironment(bool withGui) {
         environment = new Environment;
         if (!environment->home.isValid())
             broken("a private home can be made");
-        // Taken down before the sanitizers' exit checks, so that the private
-        // home is removed and nothing it holds counts as a leak.
+        // The private home goes at exit, before the sanitizers' checks.
         std::atexit([] {
             delete environment;
             environment = nullptr;
         });
     }
-    if (!environment->app) {
+    if (!application) {
         if (withGui)
-            environment->app = std::make_unique<QGuiApplication>(argc, argv);
+            application = new QGuiApplication(argc, argv);
         else
-            environment->app = std::make_unique<QCoreApplication>(argc, argv);
+            application = new QCoreApplication(argc, argv);
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. Safe to run again:
-# apt-get is only called when something is missing.
+# apt-get is only called when something is missing. With "ci" also what CI
+# adds: clang and libFuzzer for the fuzz targets, lintian for the package.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
@@ -9,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   adwaita-icon-theme
 )
+if [[ ${1:-} == ci ]]; then
+  packages+=(clang libfuzzer-14-dev lintian)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
