@@ -6,6 +6,7 @@
 #include "FileCopy.h"
 #include "Recordset.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <platform/Dialogs.h>
@@ -28,6 +29,14 @@ QString withSlash(const QString &dir) {
     return dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
+// Deletes a working copy and what SQLite may have left beside it.
+void removeWorkingCopy(const QString &path) {
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
 } // namespace
 
 struct AlbumStore::Private {
@@ -35,10 +44,24 @@ struct AlbumStore::Private {
 
     enum class PasswordCheck { None, Edit, Play };
 
+    // A new working copy of source, locked, in the working-copy folder.
     std::optional<QString> makeWorkingCopy(const QString &source, QString *error);
+    // Opens probe on the copy (checks included), as long work.
+    bool openProbe(db::Connection &probe, const QString &copy, QString *why);
+    bool checkPassword(db::Connection &probe, PasswordCheck check);
+    // Moves the album connection onto probe and deletes the copy it served.
+    bool switchTo(db::Connection &probe);
+    void dropCopy(const QString &path);
     bool openCopy(const QString &path, PasswordCheck check);
     bool verifyPassword(db::Connection &connection, const QString &column, const QString &mode);
     std::optional<QString> askPassword(const QString &mode, bool incorrect);
+    void runLong(const std::function<void()> &work) {
+        if (longWork)
+            longWork(work);
+        else
+            work();
+    }
+    QString folder() const { return copyFolder.isEmpty() ? files.getTempDir() : copyFolder; }
 
     snapkit::clsFileAndRegProcess &files;
     Dialogs &dialogs;
@@ -46,12 +69,15 @@ struct AlbumStore::Private {
     QString databasePassword = albumDatabasePassword();
     PropertyDialog propertyDialog;
     PasswordAsker passwordAsker;
-    std::vector<FileLock> locks; // every working copy made, until exit
+    LongWork longWork;
+    QString copyFolder;
+    // Held while a copy is in use, so other programs' clean-up leaves it.
+    std::vector<FileLock> locks;
 };
 
 std::optional<QString> AlbumStore::Private::makeWorkingCopy(const QString &source, QString *error) {
-    const QString dir = files.getTempDir();
-    if (dir.isEmpty()) {
+    const QString dir = folder();
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
         *error = QStringLiteral("The temporary directory cannot be used.");
         return std::nullopt;
     }
@@ -66,7 +92,8 @@ std::optional<QString> AlbumStore::Private::makeWorkingCopy(const QString &sourc
         const QString path = dir + name;
         FileLock lock;
         lock.lock(path);
-        const bool copied = copyFileToDescriptor(source, fd, error);
+        bool copied = false;
+        runLong([&] { copied = copyFileToDescriptor(source, fd, error); });
         ::close(fd);
         if (!copied) {
             lock.unlock();
@@ -80,32 +107,65 @@ std::optional<QString> AlbumStore::Private::makeWorkingCopy(const QString &sourc
     return std::nullopt;
 }
 
-bool AlbumStore::Private::openCopy(const QString &path, PasswordCheck check) {
-    // What a save of this album killed half-way left beside it goes now,
-    // before it is forgotten for good.
-    if (QFileInfo(path).isFile())
-        removeLeftoverSaves(path);
-    QString why;
-    const std::optional<QString> copy = makeWorkingCopy(path, &why);
-    // A file that is there and readable but cannot be copied met a fault of
-    // the system (a full or failing disk): that is what the user must hear.
-    if (!copy && QFileInfo(path).isFile() && QFileInfo(path).isReadable() && !why.isEmpty()) {
-        dialogs.inform(QStringLiteral("No working copy of %1 could be made: %2").arg(path, why));
+bool AlbumStore::Private::openProbe(db::Connection &probe, const QString &copy, QString *why) {
+    bool opened = false;
+    // Checking every page of a large album takes a while; the connection is
+    // used by this thread only once the work has ended.
+    runLong([&] { opened = probe.open(db::albumConnectionString(copy, databasePassword), why); });
+    return opened;
+}
+
+bool AlbumStore::Private::checkPassword(db::Connection &probe, PasswordCheck check) {
+    if (check == PasswordCheck::Edit)
+        return verifyPassword(probe, QStringLiteral("Password"), QStringLiteral("(Edit Password)"));
+    if (check == PasswordCheck::Play)
+        return verifyPassword(probe, QStringLiteral("PlayPassword"),
+                              QStringLiteral("(Play Password)"));
+    return true;
+}
+
+void AlbumStore::Private::dropCopy(const QString &path) {
+    std::erase_if(locks, [&](const FileLock &l) { return l.path() == path; });
+    removeWorkingCopy(path);
+}
+
+bool AlbumStore::Private::switchTo(db::Connection &probe) {
+    const QString previous = album->dataSource();
+    album->close();
+    if (!album->takeOver(probe))
         return false;
-    }
-    db::Connection probe;
-    if (!copy || !probe.open(db::albumConnectionString(*copy, databasePassword), &why)) {
+    if (!previous.isEmpty() && previous != album->dataSource())
+        dropCopy(previous);
+    return true;
+}
+
+bool AlbumStore::Private::openCopy(const QString &path, PasswordCheck check) {
+    if (!QFileInfo(path).isFile()) {
         dialogs.inform(FormatError);
         return false;
     }
-    if (check == PasswordCheck::Edit &&
-        !verifyPassword(probe, QStringLiteral("Password"), QStringLiteral("(Edit Password)")))
+    // What a save of this album killed half-way left beside it goes now,
+    // before it is forgotten for good.
+    removeLeftoverSaves(path);
+    QString why;
+    const std::optional<QString> copy = makeWorkingCopy(path, &why);
+    if (!copy) {
+        // Not the file's fault (a full disk, an unreadable file): say why.
+        dialogs.inform(why);
         return false;
-    if (check == PasswordCheck::Play &&
-        !verifyPassword(probe, QStringLiteral("PlayPassword"), QStringLiteral("(Play Password)")))
+    }
+    db::Connection probe;
+    if (!openProbe(probe, *copy, &why)) {
+        dropCopy(*copy);
+        dialogs.inform(FormatError);
         return false;
-    album->close();
-    return album->takeOver(probe);
+    }
+    if (!checkPassword(probe, check)) {
+        probe.close();
+        dropCopy(*copy);
+        return false;
+    }
+    return switchTo(probe);
 }
 
 std::optional<QString> AlbumStore::Private::askPassword(const QString &mode, bool incorrect) {
@@ -176,24 +236,76 @@ QString AlbumStore::DataSourceOf(const QString &connectionString) {
     return db::connectionStringValue(connectionString, db::DataSourceKey).value_or(QString());
 }
 
+void AlbumStore::setLongWork(LongWork longWork) {
+    d->longWork = std::move(longWork);
+}
+
+void AlbumStore::setWorkingCopyFolder(const QString &folder) {
+    d->copyFolder = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString AlbumStore::workingCopyFolder() const {
+    return d->folder();
+}
+
 bool AlbumStore::NewAlbumFromTemplate(const QString &programDir) {
     const QString blank = withSlash(programDir) + QStringLiteral("SysPic.Dll");
     QString why;
+    if (!QFileInfo(blank).isFile()) {
+        d->dialogs.inform(QStringLiteral("The blank album %1 is missing.").arg(blank));
+        return false;
+    }
     const std::optional<QString> copy = d->makeWorkingCopy(blank, &why);
-    db::Connection probe;
-    if (!copy || !probe.open(BuildConnectionString(*copy), &why)) {
+    if (!copy) {
         d->dialogs.inform(why);
         return false;
     }
-    d->album->close();
-    d->album->takeOver(probe);
-    return !d->propertyDialog || d->propertyDialog(*d->album) == DialogOutcome::Confirmed;
+    db::Connection probe;
+    if (!d->openProbe(probe, *copy, &why)) {
+        d->dropCopy(*copy);
+        d->dialogs.inform(why);
+        return false;
+    }
+    // The dialog works on the new album alone; the album that was open stays
+    // the album until the user confirms, so a cancel leaves it untouched.
+    const bool confirmed =
+        !d->propertyDialog || d->propertyDialog(probe) == DialogOutcome::Confirmed;
+    if (!confirmed) {
+        probe.close();
+        d->dropCopy(*copy);
+        return false;
+    }
+    return d->switchTo(probe);
 }
 
 bool AlbumStore::OpenAlbumFile(const QString &dir, const QString &fileName,
                                bool checkEditPassword) {
     return d->openCopy(withSlash(dir) + fileName, checkEditPassword ? Private::PasswordCheck::Edit
                                                                     : Private::PasswordCheck::None);
+}
+
+bool AlbumStore::AdoptWorkingCopy(const QString &path, bool checkEditPassword) {
+    FileLock lock;
+    QString why;
+    if (!lock.lock(path, &why)) {
+        d->dialogs.inform(why);
+        return false;
+    }
+    d->locks.push_back(std::move(lock));
+    db::Connection probe;
+    if (!d->openProbe(probe, path, &why)) {
+        d->dropCopy(path);
+        d->dialogs.inform(FormatError);
+        return false;
+    }
+    if (!d->checkPassword(probe, checkEditPassword ? Private::PasswordCheck::Edit
+                                                   : Private::PasswordCheck::None)) {
+        // Refused, the copy stays for another try; only the lock goes.
+        probe.close();
+        std::erase_if(d->locks, [&](const FileLock &l) { return l.path() == path; });
+        return false;
+    }
+    return d->switchTo(probe);
 }
 
 bool AlbumStore::OpenAlbum(const QString &path, bool askPlayPassword) {
@@ -220,7 +332,8 @@ bool AlbumStore::SaveWorkingCopyTo(const QString &target) {
     }
     d->album->close();
     QString why;
-    const bool copied = replaceFileAtomically(workingCopy, target, &why);
+    bool copied = false;
+    d->runLong([&] { copied = replaceFileAtomically(workingCopy, target, &why); });
     QString reopenWhy;
     const bool reopened = d->album->open(connectionString, &reopenWhy);
     if (!copied || !reopened) {
@@ -232,7 +345,7 @@ bool AlbumStore::SaveWorkingCopyTo(const QString &target) {
 
 QString AlbumStore::ReadAlbumSetting(const QString &path, const QString &column) {
     db::Connection file;
-    if (!file.open(BuildConnectionString(path)))
+    if (!file.openForReading(BuildConnectionString(path)))
         return {};
     db::Recordset setting;
     if (!setting.Open(QStringLiteral("select * from Setting "), file) || setting.Eof())
@@ -246,8 +359,10 @@ QString AlbumStore::ReadAlbumSetting(const QString &path, const QString &column)
 }
 
 void AlbumStore::ClearWorkingFiles() {
+    const QString current = d->album->dataSource();
     d->album->close();
     d->locks.clear();
+    removeWorkingCopy(current);
     const QString dir = d->files.getTempDir();
     if (dir.isEmpty())
         return;

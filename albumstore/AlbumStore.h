@@ -29,8 +29,14 @@ enum class DialogOutcome { Cancelled, Confirmed };
 // Messages go through the injected Dialogs. User-interface thread only.
 class ALBUMSTORE_EXPORT AlbumStore {
 public:
-    // Shows the album property dialog modally on the album connection.
+    // Shows the album property dialog modally on the given connection (the
+    // new album's, not yet the album connection).
     using PropertyDialog = std::function<DialogOutcome(db::Connection &album)>;
+    // Runs work that may take long (copying a large album, checking it,
+    // saving it) to its end. The default runs it inline; a program with a
+    // window passes one that keeps the window painting meanwhile (and keeps
+    // album commands disabled). work never touches the album connection.
+    using LongWork = std::function<void(const std::function<void()> &work)>;
     // Asks for an album password. mode is "(Edit Password)" or "(Play
     // Password)"; incorrect says whether "Incorrect password !" shows (from
     // the second round on). nullopt: the user cancelled.
@@ -56,23 +62,36 @@ public:
     [[nodiscard]] QString databasePassword() const;
     void setPropertyDialog(PropertyDialog dialog);
     void setPasswordAsker(PasswordAsker asker);
+    void setLongWork(LongWork longWork);
+    // The folder working copies are made in (with a trailing '/'); by default
+    // the private temporary directory.
+    void setWorkingCopyFolder(const QString &folder);
+    [[nodiscard]] QString workingCopyFolder() const;
 
     // The album connection string of path with the album database password.
     [[nodiscard]] QString BuildConnectionString(const QString &path) const;
     // The text after "Data Source=" up to the next ';' (or the end).
     [[nodiscard]] static QString DataSourceOf(const QString &connectionString);
 
-    // Copies "SysPic.Dll" of programDir to a new working copy, switches the
-    // album connection to it and shows the property dialog. True when the
-    // dialog was confirmed; after a cancel the new blank album stays open.
-    // A failure before the switch shows its description and keeps the old album.
+    // Copies "SysPic.Dll" of programDir to a new working copy and shows the
+    // property dialog on it. Only when the dialog is confirmed does the album
+    // connection move to the new album (and the previous working copy is
+    // deleted); after a cancel, or a failure (its description shown), the
+    // album that was open stays open and untouched and the new copy is gone.
     bool NewAlbumFromTemplate(const QString &programDir);
     // Opens a working copy of dir + fileName (dir with or without a trailing
     // '/'), asking for the edit password first when checkEditPassword. Shows
-    // "Error File Format!" when the file cannot be opened as an album. The
-    // leftovers of a killed save beside the album are removed first (see
+    // "Error File Format!" when the file cannot be opened as an album, and
+    // the system's reason when it cannot be copied (no space, unreadable).
+    // The copy of a refused file, and the previous working copy once the
+    // album connection has left it, are deleted at once. The leftovers of a
+    // killed save beside the album are removed first (see
     // removeLeftoverSaves).
     bool OpenAlbumFile(const QString &dir, const QString &fileName, bool checkEditPassword);
+    // Takes over an existing working copy at path (one left by a program
+    // that died), with the same checks as opening a file. The copy stays in
+    // place; it is deleted only if it cannot be opened as an album.
+    bool AdoptWorkingCopy(const QString &path, bool checkEditPassword);
     // The player's open: a working copy of path, asking for the play password
     // when askPlayPassword. Same messages as OpenAlbumFile.
     bool OpenAlbum(const QString &path, bool askPlayPassword);
@@ -90,15 +109,16 @@ public:
     bool SaveWorkingCopyTo(const QString &target);
 
     // Reads the column "Title", "Password" or "PlayPassword" of the setting
-    // row straight from the album file at path. "" when the file cannot be
+    // row straight from the album file at path, with a quick read-only look
+    // (nothing written, no check of every page). "" when the file cannot be
     // read or the value is null; other column names show "Error". Password
     // columns come back as stored (a verifier): compare typed text with
     // checkAlbumPassword, never with ==.
     [[nodiscard]] QString ReadAlbumSetting(const QString &path, const QString &column);
 
-    // At exit: closes the album connection, lets go of this program's working
-    // copies and deletes every "PB!!!" file (and database journal or lock
-    // file) of the temporary directory that no running program holds.
+    // At exit: closes the album connection, deletes this program's working
+    // copy, then every "PB!!!" file (and database journal or lock file) of
+    // the temporary directory that no running program holds.
     void ClearWorkingFiles();
 
 private:

@@ -69,6 +69,14 @@ bool Connection::fail(QString *error, const QString &text) {
 }
 
 bool Connection::open(const QString &connectionString, QString *error) {
+    return openPath(connectionString, OpenMode::Edit, error);
+}
+
+bool Connection::openForReading(const QString &connectionString, QString *error) {
+    return openPath(connectionString, OpenMode::Read, error);
+}
+
+bool Connection::openPath(const QString &connectionString, OpenMode mode, QString *error) {
     if (isOpen())
         return fail(error, QStringLiteral("Operation is not allowed when the object is open."));
     const QString source =
@@ -81,7 +89,7 @@ bool Connection::open(const QString &connectionString, QString *error) {
     const QString path = QFileInfo(source).absoluteFilePath();
     if (!QFileInfo(path).isFile())
         return fail(error, QStringLiteral("Could not find file '%1'.").arg(path));
-    if (!openChecked(path, password, error)) {
+    if (!openChecked(path, password, mode, error)) {
         closeHandle();
         return false;
     }
@@ -91,9 +99,12 @@ bool Connection::open(const QString &connectionString, QString *error) {
     return true;
 }
 
-bool Connection::openChecked(const QString &path, const QString &password, QString *error) {
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, NotingVfsName);
+bool Connection::openChecked(const QString &path, const QString &password, OpenMode mode,
+                             QString *error) {
+    const int flags = (mode == OpenMode::Edit ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
+                      SQLITE_OPEN_PRIVATECACHE;
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, NotingVfsName);
     if (rc != SQLITE_OK) {
         const QString text = m_db ? engineErrorText(m_db) : QString::fromUtf8(sqlite3_errstr(rc));
         return fail(error, QStringLiteral("Cannot open '%1': %2").arg(path, text));
@@ -131,7 +142,7 @@ bool Connection::openChecked(const QString &path, const QString &password, QStri
     if (version->toInt() > AlbumSchemaVersion)
         return notAlbum(QStringLiteral("it was written by a newer version of Picbook."));
 
-    {
+    if (mode == OpenMode::Edit) {
         StatementLease check = prepare(QStringLiteral("PRAGMA quick_check"), &why);
         if (!check || check->step(&why) != Statement::StepResult::Row)
             return notAlbum(why);
@@ -173,6 +184,8 @@ bool Connection::openChecked(const QString &path, const QString &password, QStri
             return fail(error, QStringLiteral("Not a valid password."));
     }
 
+    if (mode == OpenMode::Read)
+        return true;
     // Rollback journal (never WAL: an album is one self-contained file), a
     // page cache that holds a few photos, and no fsync at every small commit
     // beyond what keeps the file consistent.

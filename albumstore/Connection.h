@@ -61,6 +61,12 @@ public:
     // matched ignoring case). The file must exist; it is never created.
     // Raises connectComplete on success. False with *error set otherwise.
     bool open(const QString &connectionString, QString *error = nullptr);
+    // Opens the database read-only for a quick look (a title in a list of
+    // albums): the same checks of application id, schema version, tables and
+    // database password, but no check of every page, so it costs the same
+    // for any file size. Nothing is written to the file. Raises
+    // connectComplete.
+    bool openForReading(const QString &connectionString, QString *error = nullptr);
     // Opens on the database other has open, taking over its engine handle
     // instead of opening and checking the file again; other is left closed
     // (without events). Raises connectComplete.
@@ -115,7 +121,9 @@ private:
     friend class Savepoint;
 
     bool fail(QString *error, const QString &text);
-    bool openChecked(const QString &path, const QString &password, QString *error);
+    enum class OpenMode { Edit, Read };
+    bool openPath(const QString &connectionString, OpenMode mode, QString *error);
+    bool openChecked(const QString &path, const QString &password, OpenMode mode, QString *error);
     void closeHandle();
     void giveBack(std::unique_ptr<Statement> statement);
     // Runs sql without raising events (bookkeeping statements).

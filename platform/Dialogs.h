@@ -28,7 +28,18 @@ struct PLATFORM_EXPORT FileDialogRequest {
     QString directory;
     QString fileName;
     bool multiSelect = false;
+    QString defaultSuffix; // added to a saved name typed without one ("pbk")
 };
+
+// name with "." + suffix added when its file name has no suffix of its own,
+// as a save dialog with a default suffix does ("trip" -> "trip.pbk").
+[[nodiscard]] inline QString withDefaultSuffix(const QString &name, const QString &suffix) {
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const QString base = name.mid(slash + 1);
+    if (suffix.isEmpty() || base.isEmpty() || base.contains(QLatin1Char('.')))
+        return name;
+    return name + QLatin1Char('.') + suffix;
+}
 
 // Every message box, input box and common dialog of both programs goes through
 // this interface, so tests can script the answers and windows stay thin.

@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <testsupport/QtPrinters.h>
 
 #include <functional>
 #include <memory>

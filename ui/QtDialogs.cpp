@@ -94,6 +94,8 @@ void setUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request) {
         dialog.setDirectory(request.directory);
     if (!request.fileName.isEmpty())
         dialog.selectFile(start);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
 }
 
 } // namespace

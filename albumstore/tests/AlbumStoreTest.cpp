@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <albumstore/AlbumPassword.h>
 #include <albumstore/AlbumStore.h>
 #include <albumstore/Connection.h>
@@ -39,6 +40,10 @@ public:
             .scalar(u"select Title from setting"_s)
             .value_or(QVariant())
             .toString();
+    }
+    // The working copies (and their journals) in the temporary folder.
+    QStringList workingCopies() const {
+        return QDir(files.getTempDir()).entryList({u"*.PB!!!*"_s}, QDir::Files, QDir::Name);
     }
     // Opens the first album and edits its working copy.
     void openFirstAndEdit() {
@@ -123,6 +128,7 @@ class AlbumStoreBadOpen : public AlbumStoreTest,
 TEST_P(AlbumStoreBadOpen, ShowsItsMessageAndKeepsTheOpenAlbum) {
     openFirstAndEdit();
     const QString before = store.workingCopyPath();
+    const QStringList copiesBefore = workingCopies();
     const QString name = GetParam().make(*this, dir);
     for (const auto &answer : GetParam().passwordAnswers)
         dialogs.passwordAnswers.push_back(answer);
@@ -133,15 +139,22 @@ TEST_P(AlbumStoreBadOpen, ShowsItsMessageAndKeepsTheOpenAlbum) {
     ASSERT_TRUE(store.connection().isOpen());
     EXPECT_EQ(store.workingCopyPath(), before);
     EXPECT_EQ(title(), u"Edited"_s);
+    // The copy made for the refused file is gone at once.
+    EXPECT_EQ(workingCopies(), copiesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(AlbumStore, AlbumStoreBadOpen, ::testing::ValuesIn(BadOpens),
                          [](const auto &param) { return std::string(param.param.name); });
 
 TEST_F(AlbumStoreTest, OpensAWorkingCopyHeldWhileOpen) {
+    QString previous;
     for (const QString &folder : {dir.path(), dir.path() + u'/'}) {
         ASSERT_TRUE(store.OpenAlbumFile(folder, u"first.pbk"_s, true));
         const QString copy = store.workingCopyPath();
+        // Once the album connection has left a copy, it is deleted.
+        EXPECT_EQ(workingCopies(), QStringList{QFileInfo(copy).fileName()});
+        EXPECT_NE(copy, previous);
+        previous = copy;
         EXPECT_TRUE(copy.startsWith(files.getTempDir())) << copy.toStdString();
         EXPECT_TRUE(copy.endsWith(u".PB!!!"_s));
         EXPECT_TRUE(FileLock::isHeldByAnother(copy));
@@ -188,20 +201,31 @@ TEST_F(AlbumStoreTest, NewAlbumComesFromTheTemplateAndItsDialog) {
     makeAlbum(programDir, u"SysPic.Dll"_s);
     for (DialogOutcome outcome : {DialogOutcome::Confirmed, DialogOutcome::Cancelled}) {
         openFirstAndEdit();
-        bool dialogSawOpenAlbum = false;
+        const QString before = store.workingCopyPath();
+        const QByteArray file = readFile(firstPath);
+        bool dialogSawNewAlbum = false;
         store.setPropertyDialog([&](db::Connection &album) {
-            dialogSawOpenAlbum = album.isOpen();
+            // The dialog edits the new album; the album connection has not
+            // moved yet.
+            dialogSawNewAlbum = album.isOpen() && &album != &store.connection() &&
+                                store.workingCopyPath() == before;
+            album.execute(u"update setting set Title='New'"_s);
             return outcome;
         });
-        EXPECT_EQ(store.NewAlbumFromTemplate(programDir.path()),
-                  outcome == DialogOutcome::Confirmed);
-        EXPECT_TRUE(dialogSawOpenAlbum);
-        EXPECT_TRUE(store.connection().isOpen()) << "the blank album stays open after a cancel";
-        EXPECT_EQ(title(), QString());
+        const bool confirmed = outcome == DialogOutcome::Confirmed;
+        EXPECT_EQ(store.NewAlbumFromTemplate(programDir.path()), confirmed);
+        EXPECT_TRUE(dialogSawNewAlbum);
+        ASSERT_TRUE(store.connection().isOpen());
+        // Cancelled, the previous album is still the album, untouched.
+        EXPECT_EQ(title(), confirmed ? u"New"_s : u"Edited"_s);
+        EXPECT_EQ(store.workingCopyPath() == before, !confirmed);
+        EXPECT_EQ(workingCopies().size(), 1);
+        EXPECT_EQ(readFile(firstPath), file);
     }
     openFirstAndEdit();
     QTemporaryDir empty;
     EXPECT_FALSE(store.NewAlbumFromTemplate(empty.path()));
+    EXPECT_EQ(workingCopies().size(), 1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains(u"SysPic.Dll"_s));
     EXPECT_EQ(title(), u"Edited"_s);
@@ -281,6 +305,38 @@ TEST_F(AlbumStoreTest, ClearingWorkingFilesSparesHeldFiles) {
     left.sort();
     EXPECT_EQ(left, (QStringList{u"held.PB!!!"_s, u"keep.txt"_s}));
     EXPECT_FALSE(QFile::exists(working));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AlbumStoreTest, ACopyThatCannotBeMadeSaysWhyNotFileFormat) {
+    openFirstAndEdit();
+    // A folder that cannot be made, as a full or broken disk would refuse it.
+    const QString blocker = writeFile(dir, u"blocker"_s, "a file, not a folder");
+    store.setWorkingCopyFolder(blocker + u"/copies"_s);
+    EXPECT_FALSE(store.OpenAlbumFile(dir.path(), u"first.pbk"_s, false));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text, u"Error File Format!"_s);
+    EXPECT_EQ(title(), u"Edited"_s);
+}
+
+TEST_F(AlbumStoreTest, AnAdoptedWorkingCopyIsCheckedAndKeptWhenRefused) {
+    edit(firstPath, u"update setting set Password=?"_s, {hashAlbumPassword(u"pw"_s)});
+    const QString left = files.getTempDir() + u"left.PB!!!"_s;
+    ASSERT_TRUE(QFile::copy(firstPath, left));
+
+    dialogs.passwordAnswers = {std::nullopt};
+    EXPECT_FALSE(store.AdoptWorkingCopy(left, true));
+    EXPECT_TRUE(QFile::exists(left));
+    EXPECT_FALSE(FileLock::isHeldByAnother(left));
+
+    dialogs.passwordAnswers = {u"pw"_s};
+    ASSERT_TRUE(store.AdoptWorkingCopy(left, true));
+    EXPECT_EQ(store.workingCopyPath(), left);
+    EXPECT_TRUE(FileLock::isHeldByAnother(left));
+    EXPECT_EQ(title(), u"First"_s);
 }
 
 } // namespace
