@@ -98,6 +98,9 @@ std::optional<QString> AlbumStore::Private::makeWorkingCopy(const QString &sourc
         if (!copied) {
             lock.unlock();
             QFile::remove(path);
+            // Say where: a full or failing private folder is not the album's fault.
+            *error = QStringLiteral("No working copy of %1 could be made in %2: %3")
+                         .arg(source, dir, *error);
             return std::nullopt;
         }
         locks.push_back(std::move(lock));

@@ -186,6 +186,35 @@ bool Connection::openChecked(const QString &path, const QString &password, OpenM
 
     if (mode == OpenMode::Read)
         return true;
+    // The quick check leaves out whether each index agrees with its table;
+    // edits through a damaged index would be saved as a damaged album. The
+    // indexed tables of an album are small, so checking them whole is cheap.
+    {
+        QStringList indexed;
+        {
+            StatementLease tables = prepare(
+                QStringLiteral("select distinct tbl_name from sqlite_schema where type='index'"),
+                &why);
+            if (!tables)
+                return notAlbum(why);
+            Statement::StepResult step;
+            while ((step = tables->step(&why)) == Statement::StepResult::Row)
+                indexed << tables->value(0).toString();
+            if (step == Statement::StepResult::Error)
+                return notAlbum(why);
+        }
+        for (const QString &name : indexed) {
+            QString quoted = name;
+            quoted.replace(u'\'', QStringLiteral("''"));
+            StatementLease check =
+                prepare(QStringLiteral("PRAGMA integrity_check('%1')").arg(quoted), &why);
+            if (!check || check->step(&why) != Statement::StepResult::Row)
+                return notAlbum(why);
+            const QString verdict = check->value(0).toString();
+            if (verdict != QLatin1StringView("ok"))
+                return notAlbum(QStringLiteral("the file is damaged (%1).").arg(verdict));
+        }
+    }
     // Rollback journal (never WAL: an album is one self-contained file), a
     // page cache that holds a few photos, and no fsync at every small commit
     // beyond what keeps the file consistent.

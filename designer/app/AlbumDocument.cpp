@@ -106,9 +106,9 @@ bool AlbumDocument::New() {
 }
 
 bool AlbumDocument::Open() {
-    if ((m_mode == NewAlbum || m_mode == HasFile) && m_store.connection().isOpen() &&
-        m_changed &&
-        !saveBeforeLeaving(QStringLiteral("Do you want to save the old file before openning a file?")))
+    if ((m_mode == NewAlbum || m_mode == HasFile) && m_store.connection().isOpen() && m_changed &&
+        !saveBeforeLeaving(
+            QStringLiteral("Do you want to save the old file before openning a file?")))
         return false;
     FileDialogRequest request;
     request.title = QStringLiteral("Open");

@@ -33,8 +33,7 @@ bool storeSound(db::Recordset &adder, const QString &path, snapkit::clsFileAndRe
         return fail(error, QStringLiteral("%1: File not found").arg(path));
     const qint64 expected = before.size();
     QString why;
-    if (!adder.AddNew(&why) ||
-        !adder.SetValue(QStringLiteral("FileName"), before.fileName(), &why))
+    if (!adder.AddNew(&why) || !adder.SetValue(QStringLiteral("FileName"), before.fileName(), &why))
         return fail(error, why);
     db::Field *bytes = adder.Fields(QStringLiteral("sound"));
     if (!bytes)
@@ -121,10 +120,10 @@ bool AlbumProperties::save(db::Connection &album, snapkit::clsFileAndRegProcess 
             kept << s.id;
             marks << QStringLiteral("?");
         }
-    const QString remove =
-        kept.isEmpty() ? QStringLiteral("delete from sound")
-                       : QStringLiteral("delete from sound where sound_ID not in (%1)")
-                             .arg(marks.join(QLatin1Char(',')));
+    const QString remove = kept.isEmpty()
+                               ? QStringLiteral("delete from sound")
+                               : QStringLiteral("delete from sound where sound_ID not in (%1)")
+                                     .arg(marks.join(QLatin1Char(',')));
     if (!album.execute(remove, kept, &why))
         return fail(error, why);
 

@@ -35,9 +35,9 @@ public:
     // *error set when something could not be read (what was read stays).
     bool load(db::Connection &album, QString *error);
 
-    quint32 color = 0;       // BackgroundColor (0 when null)
-    QString title;           // Title ("" when null)
-    QVariant seconds;        // PhotoRemainSecond, kept as it is ("30" when null)
+    quint32 color = 0; // BackgroundColor (0 when null)
+    QString title;     // Title ("" when null)
+    QVariant seconds;  // PhotoRemainSecond, kept as it is ("30" when null)
     std::vector<Sound> sounds;
 
     void addSound(const QString &path);

@@ -4,9 +4,9 @@ namespace picbook::designer {
 
 QStringList allCommands() {
     using namespace command;
-    return {New,    Open,     Save,   SaveAs,  Property, Layout, Password, Exit,
-            EditMenu, Move, Remove, PhotoEdit, Edit, ViewMenu, Border, Library,
-            ZoomIn, ZoomOut, Refresh, Run,  Contents, Tips, About};
+    return {New,      Open,    Save,    SaveAs,    Property, Layout,   Password, Exit,
+            EditMenu, Move,    Remove,  PhotoEdit, Edit,     ViewMenu, Border,   Library,
+            ZoomIn,   ZoomOut, Refresh, Run,       Contents, Tips,     About};
 }
 
 bool isEnabled(const QString &key, const CommandContext &context) {

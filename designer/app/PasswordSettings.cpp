@@ -19,7 +19,8 @@ bool PasswordSettings::load(db::Connection &album) {
     if (!rows || rows->toLongLong() == 0)
         return false;
     const auto stored = [&](const QString &column) {
-        const auto value = album.scalar(QStringLiteral("select %1 from setting limit 1").arg(column));
+        const auto value =
+            album.scalar(QStringLiteral("select %1 from setting limit 1").arg(column));
         return value && !value->isNull() && isAlbumPasswordSet(value->toString());
     };
     const bool hasEdit = stored(QStringLiteral("Password"));

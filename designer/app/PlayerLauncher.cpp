@@ -39,10 +39,10 @@ QString launchPlayer(const QString &albumPath, const QString &playProgram,
     const QString token = LaunchToken::issue(albumPath, &error);
     if (token.isEmpty())
         return error;
-    if (!starter.startDetached(playProgram, {QStringLiteral("1,") + albumPath},
-                               {QString::fromLatin1(LaunchToken::EnvironmentVariable) +
-                                QLatin1Char('=') + token},
-                               &error)) {
+    if (!starter.startDetached(
+            playProgram, {QStringLiteral("1,") + albumPath},
+            {QString::fromLatin1(LaunchToken::EnvironmentVariable) + QLatin1Char('=') + token},
+            &error)) {
         QFile::remove(token); // never handed over
         return error.isEmpty() ? QStringLiteral("The player could not be started.") : error;
     }

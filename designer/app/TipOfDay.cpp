@@ -38,8 +38,8 @@ QString TipOfDay::next(Random &random) const {
         return {};
     // A whole number from 1 to the count, uniformly.
     const auto count = m_tips.size();
-    const auto pick = std::clamp<qsizetype>(qsizetype(std::floor(random.next() * double(count))),
-                                            0, count - 1);
+    const auto pick =
+        std::clamp<qsizetype>(qsizetype(std::floor(random.next() * double(count))), 0, count - 1);
     return m_tips.at(pick);
 }
 

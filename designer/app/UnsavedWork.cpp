@@ -142,7 +142,8 @@ int UnsavedWork::clearUnrecoverable() {
 QString UnsavedWork::question(const Left &left) {
     if (left.albumPath.isEmpty())
         return QStringLiteral("Recover unsaved changes to a new album?");
-    return QStringLiteral("Recover unsaved changes to %1?").arg(QFileInfo(left.albumPath).fileName());
+    return QStringLiteral("Recover unsaved changes to %1?")
+        .arg(QFileInfo(left.albumPath).fileName());
 }
 
 } // namespace picbook::designer

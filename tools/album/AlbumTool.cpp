@@ -147,7 +147,7 @@ int AlbumTool::import(const QString &file, const QStringList &pictures) {
     const QFileInfo album(absolute(file));
     Session s;
     if (!s.store.OpenAlbumFile(album.path(), album.fileName(), true))
-        return 1;
+        return fail(QStringLiteral("%1 was left as it was.").arg(album.absoluteFilePath()));
     QStringList paths;
     for (const QString &p : pictures)
         paths << absolute(p);

@@ -26,7 +26,8 @@ protected:
     // Opens trip.pbk and changes its working copy.
     void openTripAndEdit() {
         ASSERT_TRUE(doc().OpenFile(trip));
-        ASSERT_TRUE(d.albums.connection().execute(QStringLiteral("update setting set Title='Edited'")));
+        ASSERT_TRUE(
+            d.albums.connection().execute(QStringLiteral("update setting set Title='Edited'")));
         ASSERT_TRUE(doc().isChanged());
     }
     static QByteArray bytes(const QString &path) { return testing::readFile(path); }

@@ -24,7 +24,8 @@ protected:
     // "name:bytes" of every sound row, in sound_ID order.
     QStringList stored() {
         QStringList out;
-        auto rows = cn().prepare(QStringLiteral("select FileName, sound from sound order by sound_ID"));
+        auto rows =
+            cn().prepare(QStringLiteral("select FileName, sound from sound order by sound_ID"));
         while (rows->step() == db::Statement::StepResult::Row)
             out << rows->value(0).toString() + QLatin1Char(':') +
                        QString::fromLatin1(rows->value(1).toByteArray());
@@ -72,7 +73,7 @@ TEST_F(AlbumPropertiesTest, SoundsAreAddedAfterTheStoredOnesAndRemovedOnlyOnSave
     again.removeSound(0);
     const QString c = sound(QStringLiteral("c.mid"), "C");
     again.addSound(c);
-    again.addSound(c); // the same file twice is stored twice
+    again.addSound(c);                                // the same file twice is stored twice
     again.addSound(QStringLiteral("relative/d.wav")); // not a full path: not stored
     ASSERT_TRUE(again.save(cn(), d.store, &error)) << error.toStdString();
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("b.wav:B"), QStringLiteral("c.mid:C"),

@@ -21,8 +21,8 @@
 #include <testsupport/TestFiles.h>
 
 #include <QDir>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace picbook::designer::testkit {
 

@@ -17,8 +17,9 @@ QString recordingPlayer(const testing::HermeticHome &home, const QString &record
     const QString script = home.path(QStringLiteral("fake player"));
     QFile f(script);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"$PICBOOK_LAUNCH_TOKEN\" > '%1.part'\n"
-                           "mv '%1.part' '%1'\n")
+    f.write(QStringLiteral(
+                "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"$PICBOOK_LAUNCH_TOKEN\" > '%1.part'\n"
+                "mv '%1.part' '%1'\n")
                 .arg(record)
                 .toUtf8());
     f.close();
@@ -39,7 +40,8 @@ QStringList waitForLines(const QString &path) {
 
 TEST(PlayerLauncher, StartsThePlayerOnTheSavedFileWithAOneTimeToken) {
     testkit::Designer d;
-    const QString album = d.makeAlbum(QStringLiteral("Paris, 2019 trip.pbk"), QStringLiteral("Trip"));
+    const QString album =
+        d.makeAlbum(QStringLiteral("Paris, 2019 trip.pbk"), QStringLiteral("Trip"));
     const QString record = d.home.path(QStringLiteral("record.txt"));
     QtProcessStarter starter;
     EXPECT_EQ(launchPlayer(album, recordingPlayer(d.home, record), starter), QString());
@@ -56,16 +58,17 @@ TEST(PlayerLauncher, AnUnsavedAlbumOrAMissingPlayerIsSaidSo) {
     QtProcessStarter starter;
     EXPECT_EQ(launchPlayer(QString(), QStringLiteral("/bin/true"), starter),
               QStringLiteral("Please save your file first!"));
-    EXPECT_EQ(launchPlayer(d.home.path(QStringLiteral("gone.pbk")), QStringLiteral("/bin/true"),
-                           starter),
-              QStringLiteral("Please save your file first!"));
+    EXPECT_EQ(
+        launchPlayer(d.home.path(QStringLiteral("gone.pbk")), QStringLiteral("/bin/true"), starter),
+        QStringLiteral("Please save your file first!"));
     const QString album = d.makeAlbum(QStringLiteral("trip.pbk"), QStringLiteral("Trip"));
     const QString message =
         launchPlayer(album, d.home.path(QStringLiteral("no-such-player")), starter);
     EXPECT_FALSE(message.isEmpty());
     EXPECT_NE(message, QStringLiteral("Please save your file first!"));
     // The token that could not be handed over is not left lying about.
-    EXPECT_TRUE(QDir(privateRuntimeDir()).entryList({QStringLiteral("launch-*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(
+        QDir(privateRuntimeDir()).entryList({QStringLiteral("launch-*")}, QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -27,7 +27,8 @@ TEST(UnsavedWork, OnlyChangedCopiesNobodyHoldsCanBeRecovered) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].copy, left);
     EXPECT_EQ(found[0].albumPath, trip);
-    EXPECT_EQ(UnsavedWork::question(found[0]), QStringLiteral("Recover unsaved changes to trip.pbk?"));
+    EXPECT_EQ(UnsavedWork::question(found[0]),
+              QStringLiteral("Recover unsaved changes to trip.pbk?"));
     EXPECT_EQ(UnsavedWork::question({left, QString()}),
               QStringLiteral("Recover unsaved changes to a new album?"));
 

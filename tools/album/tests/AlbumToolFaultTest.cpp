@@ -25,6 +25,15 @@ namespace {
 using picbook::testing::AlbumMaker;
 using picbook::testing::HermeticHome;
 
+// Under AddressSanitizer every run of the tool takes several times as long;
+// a quarter of the points, still spread over the whole run, keeps that build
+// quick. The normal build tries them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long PointDivisor = 4;
+#else
+constexpr long PointDivisor = 1;
+#endif
+
 struct Scenario {
     const char *name;
     const char *action; // kill, EIO or ENOSPC
@@ -162,7 +171,7 @@ TEST_P(AlbumToolFaultTest, TheAlbumIsOldOrCompleteAfterEveryFault) {
 
     const QString reason =
         QString::fromLocal8Bit(std::strerror(std::strcmp(s.action, "ENOSPC") == 0 ? ENOSPC : EIO));
-    const long points = std::min<long>(calls, s.maxPoints);
+    const long points = std::min<long>(calls, s.maxPoints) / PointDivisor;
     int survived = 0;
     int failedWithReason = 0;
     for (long i = 0; i < points; ++i) {
@@ -181,7 +190,8 @@ TEST_P(AlbumToolFaultTest, TheAlbumIsOldOrCompleteAfterEveryFault) {
             EXPECT_TRUE(faulted.crashed) << "no call " << at << " to kill at";
         } else if (faulted.code != 0) {
             // The system's reason, not only the engine's.
-            const bool named = faulted.err.contains(reason);
+            const bool named = faulted.err.contains(reason) &&
+                               faulted.err.contains(QStringLiteral(" was left as it was."));
             EXPECT_TRUE(named) << faulted.err.toStdString();
             ok = ok && named;
             failedWithReason += named ? 1 : 0;
