@@ -18,7 +18,8 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
+cat tools/lsan.supp fuzz/lsan.supp >build-fuzz/lsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/build-fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_one() {
   local target=$1 work=build-fuzz/corpus/$1 crashes=build-fuzz/crashes/$1
