@@ -46,7 +46,7 @@ for i in "${!pids[@]}"; do
 done
 for target in "${targets[@]}"; do
   log=build-fuzz/$target.log
-  echo "--- fuzz_$target: $(grep -E '^#[0-9]+ +DONE' "$log" | tail -1)"
+  echo "--- fuzz_$target: $(grep -aE '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1)"
   grep -E '^stat::number_of_executed_units' "$log" || true
   if ls build-fuzz/crashes/"$target"/* >/dev/null 2>&1; then
     grep -E 'ERROR|SUMMARY|broken promise' "$log" | head -5 || true
