@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6
   libgl-dev libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  adwaita-icon-theme
+  adwaita-icon-theme xvfb
 )
 if [[ ${1:-} == ci ]]; then
   packages+=(clang libfuzzer-14-dev lintian)

@@ -103,7 +103,9 @@ void setUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request) {
 QtDialogs::QtDialogs(QWidget *parent) : m_parent(parent) {}
 
 QString QtDialogs::titleOr(const QString &title) const {
-    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    if (!title.isEmpty())
+        return title;
+    return m_defaultTitle.isEmpty() ? QApplication::applicationDisplayName() : m_defaultTitle;
 }
 
 MsgResult QtDialogs::message(const MessageRequest &request) {

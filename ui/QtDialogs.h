@@ -18,6 +18,9 @@ public:
     explicit QtDialogs(QWidget *parent = nullptr);
 
     void setParent(QWidget *parent) { m_parent = parent; }
+    // The caption of a message or input box that was given none; by default
+    // the application's display name.
+    void setDefaultTitle(const QString &title) { m_defaultTitle = title; }
     [[nodiscard]] QWidget *parent() const { return m_parent; }
 
     MsgResult message(const MessageRequest &request) override;
@@ -34,6 +37,7 @@ private:
     QString titleOr(const QString &title) const;
 
     QPointer<QWidget> m_parent;
+    QString m_defaultTitle;
 };
 
 } // namespace picbook

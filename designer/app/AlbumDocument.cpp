@@ -115,7 +115,8 @@ bool AlbumDocument::Open() {
     request.filter = kFilter;
     request.selectedFilter = 2;
     request.fileName = m_path;
-    request.defaultSuffix = kSuffix;
+    if (m_path.isEmpty())
+        request.directory = withSlash(m_programDir) + AppSetup::albumFolderName();
     const QStringList chosen = m_dialogs.openFiles(request);
     if (chosen.isEmpty())
         return false;

@@ -9,7 +9,7 @@ QStringList allCommands() {
             ZoomIn,   ZoomOut, Refresh, Run,       Contents, Tips,     About};
 }
 
-bool isEnabled(const QString &key, const CommandContext &context) {
+bool commandEnabled(const QString &key, const CommandContext &context) {
     using namespace command;
     if (key == Contents || key == Tips || key == About)
         return true;

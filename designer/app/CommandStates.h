@@ -51,6 +51,7 @@ struct CommandContext {
 // item Photo Edit does not: it says to select one). While long
 // work runs every command but Help is disabled, so nothing can join or undo
 // the work half-way.
-[[nodiscard]] DESIGNER_EXPORT bool isEnabled(const QString &key, const CommandContext &context);
+[[nodiscard]] DESIGNER_EXPORT bool commandEnabled(const QString &key,
+                                                  const CommandContext &context);
 
 } // namespace picbook::designer

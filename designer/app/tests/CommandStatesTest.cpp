@@ -27,14 +27,14 @@ TEST(CommandStates, FollowTheAlbumTheSelectionAndLongWork) {
         SCOPED_TRACE(c.name);
         QStringList enabled;
         for (const QString &key : allCommands())
-            if (isEnabled(key, c.context))
+            if (commandEnabled(key, c.context))
                 enabled << key;
         QStringList expected = c.enabled;
         expected.sort();
         enabled.sort();
         EXPECT_EQ(enabled, expected);
     }
-    EXPECT_FALSE(isEnabled(QStringLiteral("nosuchcommand"), {true, 1, false}));
+    EXPECT_FALSE(commandEnabled(QStringLiteral("nosuchcommand"), {true, 1, false}));
 }
 
 } // namespace

@@ -1,0 +1,224 @@
+#include "DesignerApp.h"
+
+#include "dlgNewPicbook.h"
+#include "frmAlbumDesign.h"
+#include "frmPasswordSet.h"
+#include "frmTip.h"
+
+#include <designer/app/CommandStates.h>
+#include <designer/app/PlayerLauncher.h>
+
+#include <platform/AppSetup.h>
+#include <platform/Dialogs.h>
+#include <platform/Random.h>
+#include <platform/TempDir.h>
+#include <ui/dlgVerifyPassword.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QUrl>
+
+namespace picbook::designer {
+
+namespace {
+
+QString withSlash(const QString &dir) {
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+} // namespace
+
+DesignerApp::DesignerApp(Services services) : m_services(std::move(services)) {
+    // Installation on first start; a failed step is retried next time.
+    AppSetup::run();
+    m_store.setRandom(&m_services.random);
+    m_store.setProcessKeyName(snapkit::Variant(AppSetup::productKey()));
+    bool write = false;
+    QString setup;
+    m_store.OpenZhuCeBiao(write, setup, QStringLiteral("AppSetupPath"));
+    setup = setup.trimmed();
+    // Without an application folder, "My Picbook" goes to the home folder.
+    m_programDir = withSlash(setup.isEmpty() ? QDir::homePath() : setup);
+
+    m_unsaved = std::make_unique<UnsavedWork>(privateTempDir() + QStringLiteral("designer/"));
+    // The designer's working copies get a folder of their own: another
+    // program's clean-up must never take unsaved work that can be recovered.
+    m_albums.setWorkingCopyFolder(m_unsaved->folder());
+    m_document = std::make_unique<AlbumDocument>(m_albums, m_services.dialogs, m_settings,
+                                                 m_programDir, m_unsaved.get());
+    m_document->setLongWork(m_services.longWork);
+    m_window = std::make_unique<frmAlbumDesign>(*m_document, m_settings, m_services.dialogs);
+    m_window->onCommand = [this](const QString &key) { command(key); };
+    m_window->setLibraryChecked(m_settings.libraryShown());
+
+    m_albums.setPropertyDialog([this](db::Connection &album) {
+        dlgNewPicbook dialog(m_services.dialogs, m_store, album, m_window.get());
+        dialog.exec();
+        return dialog.Cancel ? DialogOutcome::Cancelled : DialogOutcome::Confirmed;
+    });
+    if (m_services.passwordAsker) {
+        m_albums.setPasswordAsker(m_services.passwordAsker);
+    } else {
+        useVerifyPasswordDialog();
+    }
+    QObject::connect(m_document.get(), &AlbumDocument::libraryWanted, m_window.get(),
+                     [this] { toggleLibrary(); });
+}
+
+void DesignerApp::useVerifyPasswordDialog() {
+    // One password dialog per check: the text typed stays in it from one
+    // round to the next, and its close box counts as one more attempt.
+    auto dialog = std::make_shared<std::unique_ptr<dlgVerifyPassword>>();
+    m_albums.setPasswordAsker(
+        [this, dialog](const QString &mode, bool incorrect) -> std::optional<QString> {
+            if (!incorrect || !*dialog)
+                *dialog = std::make_unique<dlgVerifyPassword>(m_window.get());
+            dlgVerifyPassword &d = **dialog;
+            d.lblMode->setText(mode);
+            d.lblIncorrect->setVisible(incorrect);
+            d.exec();
+            if (d.CancelMode) {
+                dialog->reset();
+                return std::nullopt;
+            }
+            return d.strInputPassword;
+        });
+    QObject::connect(m_document.get(), &AlbumDocument::libraryWanted, m_window.get(),
+                     [this] { toggleLibrary(); });
+}
+
+DesignerApp::~DesignerApp() = default;
+
+QString DesignerApp::chooserFolder() {
+    // The folder last listed, or the folder of the album last saved, while it
+    // still exists; else "My Picbook".
+    const QString kept = m_settings.directory().trimmed();
+    if (!kept.isEmpty()) {
+        const QFileInfo info(kept);
+        if (info.isDir())
+            return kept;
+        if (info.isFile())
+            return info.absolutePath();
+    }
+    return m_programDir + AppSetup::albumFolderName();
+}
+
+bool DesignerApp::start(const QString &commandLine) {
+    const QString folder = m_programDir + AppSetup::albumFolderName();
+    if (!QFileInfo(folder).isDir())
+        QDir().mkdir(folder);
+    m_window->placeWindow();
+    m_window->show();
+    QCoreApplication::processEvents();
+
+    if (recoverUnsavedWork())
+        return true;
+    const QString path = commandLine.trimmed();
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        // A refused album leaves the window open without one.
+        m_document->OpenFile(QFileInfo(path).absoluteFilePath());
+        QCoreApplication::processEvents();
+        return true;
+    }
+    if (m_services.tip)
+        m_services.tip();
+    return !m_services.chooser || m_services.chooser();
+}
+
+bool DesignerApp::recoverUnsavedWork() {
+    m_unsaved->clearUnrecoverable();
+    bool recovered = false;
+    for (const UnsavedWork::Left &left : m_unsaved->recoverable()) {
+        if (recovered) {
+            // One album at a time: the others wait for the next start.
+            continue;
+        }
+        const MsgResult answer =
+            m_services.dialogs.message({UnsavedWork::question(left), QString(), MsgButtons::YesNo,
+                                        MsgIcon::Question, MsgResult::Yes});
+        if (answer == MsgResult::Yes)
+            recovered = m_document->Recover(left.copy, left.albumPath);
+        else
+            m_unsaved->discard(left.copy);
+    }
+    return recovered;
+}
+
+void DesignerApp::command(const QString &key) {
+    using namespace command;
+    if (key == Property)
+        showProperties();
+    else if (key == Password)
+        showPasswords();
+    else if (key == Run)
+        runPlayer();
+    else if (key == Contents)
+        showHelp();
+    else if (key == Tips)
+        showTips();
+    else if (key == About) {
+        frmAbout about(m_services.dialogs, m_window.get());
+        about.exec();
+    } else if (key == Library)
+        toggleLibrary();
+    else if (key == Border)
+        toggleBorder();
+    // The board, the library window and the editors bring the other
+    // commands (move, remove, photo edit, layout, zoom, refresh).
+}
+
+void DesignerApp::showProperties() {
+    db::Connection &album = m_albums.connection();
+    if (!album.isOpen())
+        return;
+    dlgNewPicbook dialog(m_services.dialogs, m_store, album, m_window.get());
+    dialog.exec();
+}
+
+void DesignerApp::showPasswords() {
+    db::Connection &album = m_albums.connection();
+    if (!album.isOpen())
+        return;
+    frmPasswordSet dialog(m_services.dialogs, album, m_services.longWork, m_window.get());
+    dialog.exec();
+}
+
+void DesignerApp::runPlayer() {
+    const QString program = m_settings.playProgramName(defaultPlayProgram());
+    const QString message =
+        launchPlayer(m_document->OpenedFilePathName(), program, m_services.starter);
+    if (!message.isEmpty())
+        m_services.dialogs.inform(message);
+}
+
+void DesignerApp::showHelp() {
+    // Failures are ignored: there is nothing the user could do about them.
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(m_programDir + QStringLiteral("help/index.html")));
+}
+
+void DesignerApp::showTips() {
+    m_settings.setShowTips(true);
+    frmTip tip(m_settings, m_services.random, m_programDir + QStringLiteral("TIPOFDAY.TXT"),
+               m_window.get());
+    tip.exec();
+}
+
+void DesignerApp::toggleLibrary() {
+    // The library window itself comes with the thumbnail board; its
+    // setting and check mark already follow the command.
+    const bool shown = !m_settings.libraryShown();
+    m_settings.setLibraryShown(shown);
+    m_window->setLibraryChecked(shown);
+}
+
+void DesignerApp::toggleBorder() {
+    const bool on = !m_settings.pictureBorder();
+    m_settings.setPictureBorder(on);
+    m_window->setBorderChecked(on);
+}
+
+} // namespace picbook::designer

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <albumstore/AlbumStore.h>
+#include <designer/app/AlbumDocument.h>
+#include <designer/app/DesignerSettings.h>
+#include <designer/app/UnsavedWork.h>
+#include <snapkit/clsFileAndRegProcess.h>
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace picbook {
+class Dialogs;
+class Random;
+} // namespace picbook
+
+namespace picbook::designer {
+
+class ProcessStarter;
+class frmAlbumDesign;
+
+// Snapfolio Designer put together: the settings store, the album store and
+// document, the main window and the windows around it, and the start-up
+// sequence. The program's main() makes one; tests make one with scripted
+// dialogs and a recording process starter.
+class DesignerApp {
+public:
+    struct Services {
+        Dialogs &dialogs;
+        Random &random;
+        ProcessStarter &starter;
+        // How long work runs (runInBackground in the program).
+        std::function<void(const std::function<void()> &)> longWork;
+        // The album chooser; the program's shows frmOperatorSelect. Returns
+        // false when the user chose to end the program.
+        std::function<bool()> chooser;
+        // The tip of the day; the program's shows frmTip when wanted.
+        std::function<void()> tip;
+        // Asks for an album's edit password; empty: dlgVerifyPassword.
+        AlbumStore::PasswordAsker passwordAsker = {};
+    };
+
+    explicit DesignerApp(Services services);
+    ~DesignerApp();
+    DesignerApp(const DesignerApp &) = delete;
+    DesignerApp &operator=(const DesignerApp &) = delete;
+
+    // Start-up: set-up, product key, album folder, the main window shown,
+    // unsaved work of a designer that died offered back, then the album
+    // named by commandLine (an existing file, opened with its edit
+    // password) or the tip of the day and the chooser. False when the
+    // program is to end now (Exit in the chooser).
+    bool start(const QString &commandLine);
+
+    [[nodiscard]] frmAlbumDesign &window() const { return *m_window; }
+    [[nodiscard]] AlbumDocument &document() { return *m_document; }
+    [[nodiscard]] AlbumStore &albums() { return m_albums; }
+    [[nodiscard]] DesignerSettings &settings() { return m_settings; }
+    [[nodiscard]] snapkit::clsFileAndRegProcess &store() { return m_store; }
+    [[nodiscard]] UnsavedWork &unsaved() { return *m_unsaved; }
+    // The application folder (AppSetupPath) with the template and "My Picbook".
+    [[nodiscard]] const QString &programDir() const { return m_programDir; }
+    // The folder the chooser starts in.
+    [[nodiscard]] QString chooserFolder();
+
+    // The commands the main window leaves to the program.
+    void command(const QString &key);
+    // The commands, one by one (tests call them directly).
+    void showProperties();
+    void showPasswords();
+    void runPlayer();
+    void showHelp();
+    void showTips();
+    void toggleLibrary();
+    void toggleBorder();
+    // Offers back the unsaved work of designers that died; true when one
+    // was taken over.
+    bool recoverUnsavedWork();
+
+private:
+    void useVerifyPasswordDialog();
+
+    Services m_services;
+    snapkit::clsFileAndRegProcess m_store;
+    DesignerSettings m_settings{m_store};
+    AlbumStore m_albums{m_store, m_services.dialogs};
+    QString m_programDir;
+    std::unique_ptr<UnsavedWork> m_unsaved;
+    std::unique_ptr<AlbumDocument> m_document;
+    std::unique_ptr<frmAlbumDesign> m_window;
+};
+
+} // namespace picbook::designer
