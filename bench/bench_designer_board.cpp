@@ -66,8 +66,8 @@ struct Scratch {
         for (int i = 0; i < photos; ++i) {
             cn.execute(QStringLiteral("insert into pic_Library (pic_ID, pic_Title, pictureBinary, "
                                       "pic_FileSize) values (?, ?, ?, ?)"),
-                       {i + 1, QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')),
-                        photo, qint64(photo.size())});
+                       {i + 1, QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo,
+                        qint64(photo.size())});
             cn.execute(
                 QStringLiteral("insert into pic_Sequance (pic_Sequance, pic_ID) values (?, ?)"),
                 {i, i + 1});

@@ -206,20 +206,20 @@ void BoardView::paintEvent(QPaintEvent *event) {
         if (!image.isNull()) {
             // Fitted and centred; a picture smaller than its box keeps its size.
             const QSize drawn = image.size().scaled(picture.size(), Qt::KeepAspectRatio);
-            const QSize size = image.width() <= picture.width() && image.height() <= picture.height()
-                                   ? image.size()
-                                   : drawn;
+            const QSize size =
+                image.width() <= picture.width() && image.height() <= picture.height()
+                    ? image.size()
+                    : drawn;
             const QRect target(picture.left() + (picture.width() - size.width()) / 2,
-                               picture.top() + (picture.height() - size.height()) / 2,
-                               size.width(), size.height());
+                               picture.top() + (picture.height() - size.height()) / 2, size.width(),
+                               size.height());
             painter.drawImage(target, image);
         }
-        painter.fillRect(caption,
-                         item.selected ? QColor(255, 0, 0) : pal.color(QPalette::Button));
+        painter.fillRect(caption, item.selected ? QColor(255, 0, 0) : pal.color(QPalette::Button));
         painter.setPen(pal.color(QPalette::ButtonText));
-        painter.drawText(caption.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(item.caption(k), Qt::ElideRight,
-                                                          caption.width() - 4));
+        painter.drawText(
+            caption.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(item.caption(k), Qt::ElideRight, caption.width() - 4));
         if (m_border) {
             painter.setPen(pal.color(QPalette::Shadow));
             painter.drawRect(picture.adjusted(0, 0, -1, -1));
@@ -266,8 +266,7 @@ void BoardView::mouseMoveEvent(QMouseEvent *event) {
     if (!m_pressed || !(event->buttons() & Qt::LeftButton))
         return;
     const QPoint at = event->position().toPoint();
-    if (!m_dragging &&
-        (at - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+    if (!m_dragging && (at - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
         return;
     if (!m_dragging) {
         m_dragging = true;

@@ -29,8 +29,8 @@ public:
     // Rebuilds from the album: the play order, titles and sizes in one
     // query; the scroll value is kept. False with *error on failure (the
     // board is then empty).
-    bool rebuild(db::Connection &album, const QString &workingCopy,
-                 const QString &databasePassword, QString *error = nullptr);
+    bool rebuild(db::Connection &album, const QString &workingCopy, const QString &databasePassword,
+                 QString *error = nullptr);
     // No album: an empty board.
     void clear();
     // Refresh: every thumbnail is decoded again at the next rebuild.

@@ -103,10 +103,9 @@ void DesignerApp::removePhoto() {
 
 void DesignerApp::zoomBoard(bool bigger) {
     BoardView &board = *m_window->board();
-    const std::optional<QSize> size = bigger
-                                          ? biggerThumbnail(board.thumbnailSize(),
-                                                            board.innerWidthTwips())
-                                          : smallerThumbnail(board.thumbnailSize());
+    const std::optional<QSize> size =
+        bigger ? biggerThumbnail(board.thumbnailSize(), board.innerWidthTwips())
+               : smallerThumbnail(board.thumbnailSize());
     // Steps beyond the limits do nothing and say nothing.
     if (!size)
         return;

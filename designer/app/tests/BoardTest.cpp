@@ -40,8 +40,9 @@ TEST(BoardGeometryTest, GridPlacesThumbnailsAndCaptions) {
         int k;
         QRect picture;
     };
-    for (const Case &c : {Case{0, {120, 120, 2400, 1800}}, Case{2, {120 + 2 * 2520, 120, 2400, 1800}},
-                          Case{4, {120 + 2520, 120 + 2295, 2400, 1800}}}) {
+    for (const Case &c :
+         {Case{0, {120, 120, 2400, 1800}}, Case{2, {120 + 2 * 2520, 120, 2400, 1800}},
+          Case{4, {120 + 2520, 120 + 2295, 2400, 1800}}}) {
         SCOPED_TRACE(c.k);
         EXPECT_EQ(g.thumbnailRect(c.k), c.picture);
         EXPECT_EQ(g.captionRect(c.k),
@@ -118,10 +119,10 @@ TEST(BoardTextsTest, ThousandsAndMoveAnswers) {
         const char *answer;
         std::optional<int> target;
     };
-    for (const Case &c : {Case{"0", 0}, Case{" 5 ", 5}, Case{"6", std::nullopt},
-                          Case{"-1", std::nullopt}, Case{"", std::nullopt},
-                          Case{"two", std::nullopt}, Case{"3.5", std::nullopt},
-                          Case{"99999999999999999999", std::nullopt}}) {
+    for (const Case &c :
+         {Case{"0", 0}, Case{" 5 ", 5}, Case{"6", std::nullopt}, Case{"-1", std::nullopt},
+          Case{"", std::nullopt}, Case{"two", std::nullopt}, Case{"3.5", std::nullopt},
+          Case{"99999999999999999999", std::nullopt}}) {
         SCOPED_TRACE(c.answer);
         EXPECT_EQ(playorder::moveTarget(QString::fromUtf8(c.answer), 5), c.target);
     }
@@ -148,8 +149,8 @@ protected:
         ids.push_back(album.addPictureBytes(QByteArray("\xff\xd8\xff\xe0 not really", 16),
                                             QStringLiteral("broken")));
         album.close();
-        ASSERT_TRUE(
-            cn.open(db::albumConnectionString(path, picbook::testing::installedDatabasePassword())));
+        ASSERT_TRUE(cn.open(
+            db::albumConnectionString(path, picbook::testing::installedDatabasePassword())));
         ASSERT_TRUE(cn.execute(
             QStringLiteral("update pic_Library set pic_Description='by the sea' where pic_ID=?"),
             {ids[1]}));
@@ -195,8 +196,8 @@ TEST_F(BoardAlbum, ClicksSelectWithoutRanges) {
 }
 
 TEST_F(BoardAlbum, AnEmptyPlayOrderShowsNothing) {
-    ASSERT_TRUE(RemoveFromPlayOrder(cn, {{0, ids[0]}, {1, ids[1]}, {2, ids[2]}, {3, ids[3]},
-                                         {4, ids[4]}}));
+    ASSERT_TRUE(
+        RemoveFromPlayOrder(cn, {{0, ids[0]}, {1, ids[1]}, {2, ids[2]}, {3, ids[3]}, {4, ids[4]}}));
     BoardModel model;
     ASSERT_TRUE(model.load(cn));
     EXPECT_EQ(model.count(), 0);

@@ -5,8 +5,8 @@
 #include <designer/app/PlayOrderCommands.h>
 #include <designer/windows/BoardView.h>
 
-#include <albumstore/ops/PlayOrder.h>
 #include <albumstore/Connection.h>
+#include <albumstore/ops/PlayOrder.h>
 
 #include <QImage>
 #include <QTest>
