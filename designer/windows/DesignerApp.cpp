@@ -1,5 +1,6 @@
 #include "DesignerApp.h"
 
+#include "BoardView.h"
 #include "dlgNewPicbook.h"
 #include "frmAlbumDesign.h"
 #include "frmLayout.h"
@@ -71,6 +72,7 @@ DesignerApp::DesignerApp(Services services) : m_services(std::move(services)) {
     }
     QObject::connect(m_document.get(), &AlbumDocument::libraryWanted, m_window.get(),
                      [this] { toggleLibrary(); });
+    wireBoard();
 }
 
 void DesignerApp::useVerifyPasswordDialog() {
@@ -91,8 +93,6 @@ void DesignerApp::useVerifyPasswordDialog() {
             }
             return d.strInputPassword;
         });
-    QObject::connect(m_document.get(), &AlbumDocument::libraryWanted, m_window.get(),
-                     [this] { toggleLibrary(); });
 }
 
 DesignerApp::~DesignerApp() = default;
@@ -180,8 +180,15 @@ void DesignerApp::command(const QString &key) {
         showPhotoEditor();
     else if (key == Layout)
         showLayout();
-    // The board and the library window bring the other commands (move,
-    // remove, zoom, refresh).
+    else if (key == Move)
+        movePhoto();
+    else if (key == Remove)
+        removePhoto();
+    else if (key == ZoomIn || key == ZoomOut)
+        zoomBoard(key == ZoomIn);
+    else if (key == Refresh)
+        refreshBoard();
+    // The library window brings its own commands.
 }
 
 void DesignerApp::showProperties() {
@@ -290,20 +297,13 @@ void DesignerApp::toggleBorder() {
     const bool on = !m_settings.pictureBorder();
     m_settings.setPictureBorder(on);
     m_window->setBorderChecked(on);
+    m_window->board()->setBorder(on);
 }
 
 } // namespace picbook::designer
 
 namespace picbook::designer {
 
-void DesignerApp::refreshAlbum() {
-    m_window->updateCommands();
-}
-
 void DesignerApp::reloadLibrary() {}
-
-std::vector<std::pair<qint32, qint64>> DesignerApp::selection() const {
-    return {};
-}
 
 } // namespace picbook::designer

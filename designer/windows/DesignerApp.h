@@ -84,6 +84,12 @@ public:
     bool editPhoto(qint64 picId);
     // The layout editor, modal.
     void showLayout();
+    // The board's commands.
+    void movePhoto();
+    void removePhoto();
+    void moveSelectionBefore(int target);
+    void zoomBoard(bool bigger);
+    void refreshBoard();
     // Offers back the unsaved work of designers that died; true when one
     // was taken over.
     bool recoverUnsavedWork();
@@ -99,6 +105,7 @@ public:
 
 private:
     void useVerifyPasswordDialog();
+    void wireBoard();
 
     Services m_services;
     snapkit::clsFileAndRegProcess m_store;

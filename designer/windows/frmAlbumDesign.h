@@ -19,6 +19,7 @@ class Dialogs;
 namespace picbook::designer {
 
 class AlbumDocument;
+class BoardView;
 class DesignerSettings;
 
 // The designer's main window: menus, tool bar, the thumbnail board with its
@@ -50,7 +51,7 @@ public:
     [[nodiscard]] QAction *button(const QString &key) const { return m_buttons.value(key); }
     [[nodiscard]] QMenu *menu(const QString &name) const;
     [[nodiscard]] QString statusText(int panel) const;
-    [[nodiscard]] QWidget *board() const { return m_picContain; }
+    [[nodiscard]] BoardView *board() const { return m_picContain; }
 
     // Runs a command as its menu item or button would; unknown keys show
     // "Error".
@@ -76,7 +77,7 @@ private:
     QHash<QString, QAction *> m_buttons; // tool bar buttons by key
     QList<QMenu *> m_menus;
     QToolBar *m_toolbar = nullptr;
-    QWidget *m_picContain = nullptr;
+    BoardView *m_picContain = nullptr;
     QScrollBar *m_scrollBar = nullptr;
     QLabel *m_status[3] = {};
     QProgressBar *m_pgbPaint = nullptr;
