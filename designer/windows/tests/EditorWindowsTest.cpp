@@ -1,6 +1,8 @@
 #include "../../app/tests/EditorKit.h"
 #include "DesignerWindowsKit.h"
 
+#include <designer/windows/BoardView.h>
+
 #include <designer/app/OverlayRules.h>
 #include <designer/windows/frmInputText.h>
 #include <designer/windows/frmLayout.h>
@@ -459,8 +461,11 @@ TEST(EditorCommands, PhotoEditAndLayoutFromTheMainWindow) {
     qint64 picId = -1;
     {
         testing::AlbumMaker album(path);
+        const qint64 first =
+            album.addPicture(testing::solidImage({64, 48}, 0xFF404040u), QStringLiteral("q"));
+        album.addSequence(0, first);
         picId = album.addPicture(testing::solidImage({64, 48}, 0xFF808080u), QStringLiteral("p"));
-        album.addSequence(0, picId);
+        album.addSequence(1, picId);
         addImportedOverlays(album, picId, QStringLiteral("p"));
         album.close();
     }
@@ -472,6 +477,22 @@ TEST(EditorCommands, PhotoEditAndLayoutFromTheMainWindow) {
     ASSERT_GE(d.dialogs.messages.size(), 2u);
     EXPECT_EQ(d.dialogs.messages.back().text,
               QStringLiteral("Please select the photo you want to edit layout!"));
+
+    // The selected thumbnail is the photo edited (a double click on the
+    // board runs the same command).
+    d.window().board()->clickThumbnail(1, false);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *editor = qobject_cast<frmPhotoDesign *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        opened = true;
+        EXPECT_EQ(editor->design().picId(), picId);
+        EXPECT_EQ(editor->txtName.size(), 3);
+        d.dialogs.messageAnswers = {MsgResult::Yes};
+        editor->cmdCancel->click();
+    });
+    d.window().run(QStringLiteral("photoedit"));
+    EXPECT_TRUE(opened);
 
     // The editor on a picture: OK saves and the views are refreshed.
     QTimer::singleShot(0, [] {
