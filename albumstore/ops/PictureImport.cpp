@@ -124,7 +124,7 @@ QString GetPictureSize(const QString &path, Dialogs *dialogs) {
 
 ImportResult ImportPictureFiles(const QStringList &paths, db::Connection &connection,
                                 snapkit::clsFileAndRegProcess &kit, Dialogs *dialogs,
-                                const ProgressCallback &progress) {
+                                const ProgressCallback &progress, const CancelCheck &cancelled) {
     ImportResult result;
     QString error;
     // One transaction for the whole batch keeps the disk work to one commit;
@@ -143,6 +143,10 @@ ImportResult ImportPictureFiles(const QStringList &paths, db::Connection &connec
 
     const int total = int(paths.size());
     for (int i = 0; i < total; ++i) {
+        if (cancelled && cancelled()) {
+            result.cancelled = true;
+            break;
+        }
         db::Savepoint one(connection, &error);
         int id = -1;
         if (!one.isActive() || !importOne(paths[i], adder, connection, kit, dialogs, &id, &error)) {

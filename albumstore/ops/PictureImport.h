@@ -32,10 +32,14 @@ using ProgressCallback = std::function<void(double percent)>;
 [[nodiscard]] ALBUMOPS_EXPORT QString GetPictureSize(const QString &path, Dialogs *dialogs);
 
 struct ALBUMOPS_EXPORT ImportResult {
-    int imported = 0;      // complete pictures added to the library
-    QList<int> pictureIds; // their pic_ID values, in import order
-    QString error;         // why the import stopped early; empty when all went in
+    int imported = 0;       // complete pictures added to the library
+    QList<int> pictureIds;  // their pic_ID values, in import order
+    QString error;          // why the import stopped early; empty when all went in
+    bool cancelled = false; // stopped by the user before a file; error stays empty
 };
+
+// Asked before each file: true ends the import there (the user cancelled).
+using CancelCheck = std::function<bool()>;
 
 // Copies picture files into the album's picture library, in the given order:
 // one pic_Library row with the file's bytes, pixel size, name and date, plus the
@@ -43,11 +47,10 @@ struct ALBUMOPS_EXPORT ImportResult {
 // The first failing file ends the import; the pictures before it stay, the
 // failing file and the ones after it are not imported. The failure is shown
 // through dialogs (when given) and returned. Pictures the decoder cannot
-// measure still go in, with an empty size text, after a message.
-ALBUMOPS_EXPORT ImportResult ImportPictureFiles(const QStringList &paths,
-                                                db::Connection &connection,
-                                                snapkit::clsFileAndRegProcess &kit,
-                                                Dialogs *dialogs,
-                                                const ProgressCallback &progress = {});
+// measure still go in, with an empty size text, after a message. A cancel
+// (checked before each file) keeps the pictures imported before it.
+ALBUMOPS_EXPORT ImportResult ImportPictureFiles(
+    const QStringList &paths, db::Connection &connection, snapkit::clsFileAndRegProcess &kit,
+    Dialogs *dialogs, const ProgressCallback &progress = {}, const CancelCheck &cancelled = {});
 
 } // namespace picbook

@@ -64,7 +64,8 @@ bool writePlayOrder(db::Connection &connection, const std::vector<qint64> &ids, 
 }
 
 // The indices in rows of the selected rows (matched by position and picture).
-std::vector<int> indicesOf(const std::vector<PlayRow> &rows, const std::vector<PlayRow> &selection) {
+std::vector<int> indicesOf(const std::vector<PlayRow> &rows,
+                           const std::vector<PlayRow> &selection) {
     std::vector<int> out;
     for (int i = 0; i < int(rows.size()); ++i)
         if (std::find(selection.begin(), selection.end(), rows[size_t(i)]) != selection.end())
@@ -86,8 +87,8 @@ std::vector<PlayRow> readPlayOrder(db::Connection &connection, QString *error) {
     return rows;
 }
 
-std::vector<qint64> reorderBefore(const std::vector<PlayRow> &rows, const std::vector<int> &selected,
-                                  int target) {
+std::vector<qint64> reorderBefore(const std::vector<PlayRow> &rows,
+                                  const std::vector<int> &selected, int target) {
     std::vector<bool> isSelected(rows.size(), false);
     for (int i : selected)
         if (i >= 0 && i < int(rows.size()))

@@ -12,7 +12,7 @@ namespace picbook::designer {
 // The thumbnail board's grid, in twips. Thumbnail k of the play order sits in
 // column k mod n and row k div n; its caption line lies under it.
 struct DESIGNER_EXPORT BoardGeometry {
-    static constexpr int kMargin = 120;       // left and top edge, and between columns
+    static constexpr int kMargin = 120;        // left and top edge, and between columns
     static constexpr int kCaptionHeight = 255; // the caption line
     static constexpr int kScrollRange = 10000; // the scroll bar's values 0 .. this
 

@@ -10,8 +10,7 @@ namespace picbook::designer {
 namespace {
 
 QString textOf(const QVariant &value) {
-    return value.isNull() || value.typeId() == QMetaType::QByteArray ? QString()
-                                                                     : value.toString();
+    return value.isNull() || value.typeId() == QMetaType::QByteArray ? QString() : value.toString();
 }
 
 } // namespace
@@ -25,7 +24,8 @@ bool BoardModel::load(db::Connection &album, QString *error) {
     m_backColor = 0;
     if (!album.isOpen())
         return true;
-    if (const auto color = album.scalar(QStringLiteral("select BackgroundColor from setting limit 1")))
+    if (const auto color =
+            album.scalar(QStringLiteral("select BackgroundColor from setting limit 1")))
         m_backColor = slide::colorOf(*color).value_or(0);
     // One query for the whole board; the pictures' bytes are not touched.
     auto rows = album.prepare(
