@@ -100,16 +100,23 @@ bool ProfileFile::writeValue(const QString &path, const QString &section, const 
 
 bool ProfileFile::writeValue(const QString &path, const QString &section, const QString &key,
                              const QString &value, QString *error) {
+    return writeValues(path, section, {{key, value}}, error);
+}
+
+bool ProfileFile::writeValues(const QString &path, const QString &section,
+                              const QList<QPair<QString, QString>> &values, QString *error) {
     if (path.isEmpty())
         return fail(error, QStringLiteral("No profile file name"));
     if (section.trimmed().isEmpty() || hasLineBreak(section))
         return fail(error, QStringLiteral("Invalid section name"));
-    const QString k = key.trimmed();
-    if (k.isEmpty() || hasLineBreak(k) || k.contains(u'=') || k.startsWith(u'[') ||
-        k.startsWith(u';'))
-        return fail(error, QStringLiteral("Invalid key name \"%1\"").arg(key));
-    if (hasLineBreak(value))
-        return fail(error, QStringLiteral("A profile value must be a single line"));
+    for (const auto &[key, value] : values) {
+        const QString k = key.trimmed();
+        if (k.isEmpty() || hasLineBreak(k) || k.contains(u'=') || k.startsWith(u'[') ||
+            k.startsWith(u';'))
+            return fail(error, QStringLiteral("Invalid key name \"%1\"").arg(key));
+        if (hasLineBreak(value))
+            return fail(error, QStringLiteral("A profile value must be a single line"));
+    }
 
     bool exists = false;
     QString loadError;
@@ -118,7 +125,8 @@ bool ProfileFile::writeValue(const QString &path, const QString &section, const 
         return fail(error, loadError);
 
     IniDocument doc = IniDocument::parse(*bytes);
-    doc.setValue(section, key, value);
+    for (const auto &[key, value] : values)
+        doc.setValue(section, key, value);
 
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))

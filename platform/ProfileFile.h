@@ -34,6 +34,9 @@ public:
                            const QString &value);
     static bool writeValue(const QString &path, const QString &section, const QString &key,
                            const QString &value, QString *error);
+    // Several keys of one section in one replace of the file: all or none.
+    static bool writeValues(const QString &path, const QString &section,
+                            const QList<QPair<QString, QString>> &values, QString *error = nullptr);
 
     // Every key of the section in file order with its value as readValue gives
     // it; nullopt when the file cannot be read, empty when the section is absent.

@@ -11,12 +11,15 @@
 #include <albumstore/Recordset.h>
 #include <snapkit/clsFileAndRegProcess.h>
 
+#include <limits>
+
 namespace picbook::slide {
 
 namespace {
 
-const QString kFirstAtOrAbove = QStringLiteral(
-    "select pic_id from pic_Sequance where pic_sequance>=? order by pic_Sequance limit 1");
+const QString kFirstAtOrAbove =
+    QStringLiteral("select pic_id, pic_sequance from pic_Sequance where pic_sequance>=? "
+                   "order by pic_Sequance limit 1");
 const QString kPictureBinary =
     QStringLiteral("select pictureBinary from pic_Library where pic_id=?");
 const QString kViewRect =
@@ -31,28 +34,39 @@ SlideComposer::SlideComposer(db::Connection &album, snapkit::clsFileAndRegProces
       m_target(picLoadNew) {}
 
 bool SlideComposer::LoadSlidePicture(qint32 n, bool stretch) {
+    return loadSlide(n, stretch) == Load::Loaded;
+}
+
+SlideComposer::Load SlideComposer::loadSlide(qint32 n, bool stretch, qint32 *position) {
     if (!m_album.isOpen())
-        return false;
+        return Load::NoPosition;
     QVariant picId;
     {
         auto statement = m_album.prepare(kFirstAtOrAbove);
         if (!statement || !statement->bind({n}) ||
             statement->step() != db::Statement::StepResult::Row)
-            return false;
+            return Load::NoPosition;
         picId = statement->value(0);
+        if (position) {
+            const auto number = numberOf(statement->value(1));
+            *position =
+                number && *number >= n && *number <= double(std::numeric_limits<qint32>::max())
+                    ? static_cast<qint32>(*number)
+                    : n;
+        }
     }
     db::Recordset picture;
     if (!picture.Open(kPictureBinary, m_album, db::CursorType::ForwardOnly, db::LockType::ReadOnly,
                       {picId}) ||
         picture.Eof())
-        return false;
+        return Load::NoPicture;
     db::Field *field = picture.Fields(QStringLiteral("pictureBinary"));
     if (!field)
-        return false;
+        return Load::NoPicture;
     emptyLoaded();
     m_target.setShownIn(targetRect(stretch), stretch);
     m_component.LoadPictureFromField(*field, m_target);
-    return true;
+    return Load::Loaded;
 }
 
 void SlideComposer::emptyLoaded() {

@@ -38,6 +38,15 @@ public:
     // stretch flag. False with no album open, no such number or a failed
     // query; an undecodable photo loads as nothing (true, empty picLoadNew).
     bool LoadSlidePicture(qint32 n, bool stretch);
+
+    enum class Load {
+        Loaded,     // the photo (or nothing, when it does not decode) is in picLoadNew
+        NoPosition, // no album open, or no play-order number >= n
+        NoPicture,  // the number has a row, but its picture row is missing or unreadable
+    };
+    // The same, telling a position without a picture from no position at
+    // all; `position` receives the play-order number found (>= n).
+    Load loadSlide(qint32 n, bool stretch, qint32 *position = nullptr);
     // picProcess := album colour with the loaded photo fitted into the view
     // rectangle (the whole slide when stretch, enlarging if needed).
     void ComposeSlide(bool stretch);

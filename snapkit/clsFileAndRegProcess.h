@@ -7,6 +7,8 @@
 #include <snapkit/snapkit_export.h>
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -61,6 +63,11 @@ public:
                                const QString &lpDefault, const QString &Subkey = QString());
     void WriteInfoToIniFile(const QString &lpApplicationName, const QString &lpKeyName,
                             const QString &lpString, const QString &Subkey = QString());
+    // Several keys of one section in one replace of the profile (a change
+    // that spans keys is written whole or not at all). False on failure.
+    bool WriteInfosToIniFile(const QString &lpApplicationName,
+                             const QList<QPair<QString, QString>> &values,
+                             const QString &Subkey = QString());
 
     // --- File and path helpers ------------------------------------------------
     // The private temporary directory, with a trailing '/'.

@@ -114,4 +114,13 @@ void clsFileAndRegProcess::WriteInfoToIniFile(const QString &lpApplicationName,
     picbook::ProfileFile::writeValue(path, lpApplicationName, lpKeyName, lpString);
 }
 
+bool clsFileAndRegProcess::WriteInfosToIniFile(const QString &lpApplicationName,
+                                               const QList<QPair<QString, QString>> &values,
+                                               const QString &Subkey) {
+    const QString path = profilePath(*this, Subkey);
+    if (path.isEmpty())
+        return false;
+    return picbook::ProfileFile::writeValues(path, lpApplicationName, values);
+}
+
 } // namespace snapkit

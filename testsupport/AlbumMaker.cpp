@@ -59,6 +59,11 @@ void AlbumMaker::addSequence(qint32 position, qint64 picId) {
          {position, picId});
 }
 
+void AlbumMaker::addSound(qint64 soundId, const QByteArray &bytes, const QString &fileName) {
+    exec(QStringLiteral("insert into sound (sound_ID, FileName, sound) values (?, ?, ?)"),
+         {soundId, fileName, bytes});
+}
+
 void AlbumMaker::addText(qint64 picId, const QVariantMap &columns) {
     QStringList names{QStringLiteral("pic_ID")};
     QStringList marks{QStringLiteral("?")};

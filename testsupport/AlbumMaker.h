@@ -33,6 +33,8 @@ public:
     // Adds a picture row with the given bytes as pictureBinary.
     qint64 addPictureBytes(const QByteArray &bytes, const QVariant &title);
     void addSequence(qint32 position, qint64 picId);
+    // Adds a background sound with the given sound_ID and file bytes.
+    void addSound(qint64 soundId, const QByteArray &bytes, const QString &fileName = QString());
     // Adds an overlay row; keys are pic_Text column names.
     void addText(qint64 picId, const QVariantMap &columns);
     // Sets one column of the setting row.

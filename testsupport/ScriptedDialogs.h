@@ -15,6 +15,7 @@ public:
     std::vector<MessageRequest> messages;
     std::vector<QString> inputPrompts;
     std::vector<QString> passwordPrompts;
+    std::vector<FileDialogRequest> openRequests;
 
     std::deque<MsgResult> messageAnswers;
     std::deque<std::optional<QString>> inputAnswers;
@@ -37,7 +38,8 @@ public:
         passwordPrompts.push_back(prompt);
         return pop(passwordAnswers, std::optional<QString>());
     }
-    QStringList openFiles(const FileDialogRequest &) override {
+    QStringList openFiles(const FileDialogRequest &request) override {
+        openRequests.push_back(request);
         return pop(openAnswers, QStringList());
     }
     std::optional<QString> saveFile(const FileDialogRequest &) override {

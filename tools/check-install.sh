@@ -37,11 +37,16 @@ album=$HOME/Installed.pbk
 # The player shows a slide, then ends in order on SIGTERM.
 PICBOOK_TRACE=1 "$bin/showcaster" "-1,$album" 2>"$stage/showcaster.log" &
 pid=$!
-for _ in $(seq 100); do
+# A fresh machine builds its font cache on the first text drawn: be patient.
+for _ in $(seq 300); do
   grep -q "showcaster: slide 0" "$stage/showcaster.log" && break
   sleep 0.2
 done
-grep -q "showcaster: slide 0" "$stage/showcaster.log" || { cat "$stage/showcaster.log" >&2; exit 1; }
+grep -q "showcaster: slide 0" "$stage/showcaster.log" || {
+  echo "the installed player showed no slide in 60 s; its log:" >&2
+  cat "$stage/showcaster.log" >&2
+  exit 1
+}
 kill -TERM "$pid" && wait "$pid"
 
 # The designer starts and stays up until it is told to go.

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Safe to run again:
+# Installs the Debian packages the build and the tests need: besides the
+# toolchain and libraries, SDL2_mixer with FluidSynth and a General MIDI
+# soundfont for the background music, and Xvfb, xscreensaver, xdotool and
+# ImageMagick for the screen-saver tests and screenshots. Safe to run again:
 # apt-get is only called when something is missing.
 set -euo pipefail
 packages=(
@@ -7,7 +10,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6
   libgl-dev libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  adwaita-icon-theme xvfb
+  adwaita-icon-theme
+  libsdl2-mixer-dev libfluidsynth3 timgm6mb-soundfont libxcb1-dev
+  xvfb xauth xscreensaver x11-utils xdotool imagemagick desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

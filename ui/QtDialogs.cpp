@@ -85,6 +85,8 @@ void setUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request) {
     const Filters f = filtersOf(request);
     dialog.setWindowTitle(request.title);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
     if (!f.list.isEmpty())
         dialog.setNameFilters(f.list);
     if (!f.selected.isEmpty())
@@ -94,8 +96,6 @@ void setUpFileDialog(QFileDialog &dialog, const FileDialogRequest &request) {
         dialog.setDirectory(request.directory);
     if (!request.fileName.isEmpty())
         dialog.selectFile(start);
-    if (!request.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(request.defaultSuffix);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ void VerifyPasswordPrompt::setMode(const QString &mode) {
 
 void VerifyPasswordPrompt::setIncorrectVisible(bool visible) {
     if (m_dialog)
-        m_dialog->lblIncorrect->setVisible(visible);
+        m_dialog->setIncorrectVisible(visible);
 }
 
 void VerifyPasswordPrompt::showModal() {

@@ -47,6 +47,14 @@ dlgVerifyPassword::dlgVerifyPassword(QWidget *parent) : QDialog(parent) {
     txtPassword->setFocus();
 }
 
+void dlgVerifyPassword::setIncorrectVisible(bool visible) {
+    if (lblIncorrect->isVisibleTo(this) == visible)
+        return;
+    lblIncorrect->setVisible(visible);
+    layout()->activate();
+    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+}
+
 void dlgVerifyPassword::okClicked() {
     CancelMode = false;
     strInputPassword = txtPassword->text();

@@ -31,6 +31,10 @@ public:
     QLabel *lblMode = nullptr;
     QLineEdit *txtPassword = nullptr;
     QLabel *lblIncorrect = nullptr;
+
+    // Shows or hides "Incorrect password !"; the dialog grows or shrinks to
+    // fit, so the box and the buttons keep their height.
+    void setIncorrectVisible(bool visible);
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 

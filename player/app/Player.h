@@ -7,9 +7,11 @@
 #include "PlayerHost.h"
 #include "PlayerState.h"
 #include "PlayerSurfaces.h"
+#include "ScreenSaverInput.h"
 #include "SequenceModel.h"
 #include "ShowControls.h"
 #include "SlideshowEngine.h"
+#include "SoundScheduler.h"
 #include <platform/PasswordPrompt.h>
 #include <slide/SlideComposer.h>
 
@@ -18,6 +20,7 @@
 #include <snapkit/clsFileAndRegProcess.h>
 
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 namespace picbook {
@@ -29,6 +32,7 @@ class Random;
 namespace picbook::player {
 
 class EventPump;
+class MediaPlayer;
 class PlayerWindow;
 class ScreenSaverInhibitor;
 
@@ -40,6 +44,8 @@ struct PLAYER_EXPORT PlayerServices {
     Random &random;
     EventPump &pump;
     PasswordPromptFactory prompts;
+    // The control the background music plays through; none: no music.
+    MediaPlayer *media = nullptr;
 };
 
 // The player's main module: it owns the process-wide state, the Snapkit
@@ -70,8 +76,36 @@ public:
     // The player window's unload handler.
     void windowUnloading();
 
-    // Sets the music switch: stores it, writes MusicOpen, shows the button.
+    // Sets the music switch: stores it, writes MusicOpen, shows the button,
+    // and resumes or pauses the sound.
     void setMusicOpen(bool open);
+
+    // --- Screen saver (ScrModule) ---
+    // Prepares the saver: in its own window (no parent) hides the pointer; with
+    // a parent, the player window goes into that X window.
+    void StartScreenSaver(std::optional<quint64> parent = std::nullopt);
+    // The saver's end: no password check exists on this platform, so it ends.
+    void TryEndScreenSaver();
+    // picView's mouse-move and key handlers in a screen-saver mode.
+    void screenSaverMouseMove(QPointF position);
+    void screenSaverKey();
+    // The host's window went away: the show ends without drawing again.
+    void hostWindowGone();
+    // A termination signal (SIGTERM, SIGINT, SIGHUP): an exit request that
+    // also cuts the return transition of the screen saver.
+    void terminate();
+    // The full-screen saver of its own ("/S" without a host window).
+    [[nodiscard]] bool isOwnScreenSaver() const { return m_ownSaver; }
+    [[nodiscard]] bool isHostWindowGone() const { return m_hostGone; }
+
+    // The effect parameter dialog ("/C" and the tool bar).
+    void showParameters(bool modal, bool hideScreenSaverBox);
+
+    // One tick of the music timer (tmrSound), for the program's timer.
+    void soundTick() { m_sound.tick(); }
+    SoundScheduler &sound() { return m_sound; }
+    // The desktop picture captured when the saver started in its own window.
+    [[nodiscard]] const QImage &desktopCover() const { return m_desktopCover; }
 
     // The application directory with a trailing '/' ("" when unknown).
     [[nodiscard]] QString appSetupPath();
@@ -95,6 +129,12 @@ public:
 
 private:
     void prepareAlbumFolder();
+    void startMusicTimer();
+    [[nodiscard]] bool transitionInterrupted() const;
+    [[nodiscard]] QString screenSaverAlbum();
+    // Steps 5 to 9 of Main for "/S" and "/P"; false when the program ends.
+    bool startSaverMode(const CommandLine &commandLine, PlayerMode &mode);
+    void returnToDesktop();
     void drawStartPicture();
     void plainStart();
     void launch(const QString &path, bool askPassword);
@@ -112,7 +152,18 @@ private:
     PlayerHost m_host;
     SlideshowEngine m_engine;
     std::unique_ptr<ScreenSaverInhibitor> m_inhibitor;
+    std::unique_ptr<MediaPlayer> m_nullMedia;
+    SoundScheduler m_sound;
+    QTimer m_tmrThread;
+    QTimer m_tmrSound;
+    ScreenSaverInput m_saverInput;
+    QImage m_desktopCover;
     PlayerWindow *m_window = nullptr;
+    bool m_ownSaver = false;
+    bool m_hosted = false;
+    bool m_hostGone = false;
+    bool m_unloading = false;
+    bool m_terminated = false;
 };
 
 } // namespace picbook::player

@@ -89,6 +89,7 @@ void PlayerCommands::openAlbum() {
     request.title = QStringLiteral("Open Snapfolio");
     request.filter = QStringLiteral("All Files(*.*)|*.*|Snapfolio Files(*.pbk)|*.pbk");
     request.selectedFilter = 2;
+    request.defaultSuffix = QStringLiteral("pbk");
     request.directory = m_player.albumFolder();
     const QStringList chosen = m_player.dialogs().openFiles(request);
     if (chosen.isEmpty())

@@ -13,14 +13,34 @@
 #include <player/effects/PictureEffect.h>
 #include <snapkit/clsFileAndRegProcess.h>
 
+#include <player/effects/TimingLog.h>
+
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 namespace picbook::player {
 
-bool PlayerHost::loadSlidePicture(qint32 n) {
-    return m.composer.LoadSlidePicture(n, m.controls.bolStretch);
+SlideshowHost::LoadResult PlayerHost::loadSlidePicture(qint32 n) {
+    QElapsedTimer timer;
+    timer.start();
+    LoadResult result;
+    result.position = n;
+    switch (m.composer.loadSlide(n, m.controls.bolStretch, &result.position)) {
+    case slide::SlideComposer::Load::Loaded:
+        result.status = Load::Loaded;
+        break;
+    case slide::SlideComposer::Load::NoPosition:
+        result.status = Load::NoPosition;
+        break;
+    case slide::SlideComposer::Load::NoPicture:
+        result.status = Load::NoPicture;
+        break;
+    }
+    m_decodeMs = timer.elapsed();
+    return result;
 }
 
 void PlayerHost::emptyLoadedPicture() {
@@ -28,7 +48,11 @@ void PlayerHost::emptyLoadedPicture() {
 }
 
 void PlayerHost::composeSlide(bool stretch) {
+    QElapsedTimer timer;
+    timer.start();
     m.composer.ComposeSlide(stretch);
+    qCInfo(lcPlayerTiming).nospace() << "slide " << m.state.lngShownSequence << " decode "
+                                     << m_decodeMs << " ms compose " << timer.elapsed() << " ms";
 }
 
 void PlayerHost::drawTexts(qint32 n) {
@@ -63,13 +87,18 @@ std::optional<qint32> PlayerHost::maxSequence() {
     return static_cast<qint32>(std::floor(*number));
 }
 
-bool PlayerHost::sequenceExists(qint32 k) {
+std::optional<qint32> PlayerHost::nextSequence(qint32 k) {
     db::Connection &album = m.session.cnAlbum();
     if (!album.isOpen())
-        return false;
-    const auto value =
-        album.scalar(QStringLiteral("select 1 from pic_Sequance where pic_Sequance=?"), {k});
-    return value && !value->isNull();
+        return std::nullopt;
+    const auto value = album.scalar(
+        QStringLiteral("select min(pic_sequance) from pic_Sequance where pic_sequance>=?"), {k});
+    if (!value)
+        return std::nullopt;
+    const auto number = slide::numberOf(*value);
+    if (!number || *number < k || *number > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(std::floor(*number));
 }
 
 void PlayerHost::selectSequenceEntry(qint32 n) {
@@ -91,10 +120,15 @@ void PlayerHost::focusWindow() {
 }
 
 void PlayerHost::tryEndScreenSaver() {
-    // The screen-saver modes do not run a show yet; the test has nothing to end.
+    if (onTryEndScreenSaver)
+        onTryEndScreenSaver();
 }
 
 void PlayerHost::stopMusic() {
+    if (!m_exitTimer.isValid()) {
+        m_exitTimer.start();
+        qCInfo(lcPlayerTiming) << "exit requested";
+    }
     if (onStopMusic)
         onStopMusic();
 }
@@ -105,6 +139,9 @@ void PlayerHost::shutdown() {
     if (m_window)
         m_window->unloadWindows();
     m.session.ClearTempFiles(m.component.getTempDir());
+    qCInfo(lcPlayerTiming).nospace()
+        << "shut down " << (m_exitTimer.isValid() ? m_exitTimer.elapsed() : 0)
+        << " ms after the exit request";
 }
 
 } // namespace picbook::player

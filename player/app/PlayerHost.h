@@ -6,6 +6,8 @@
 
 #include <player/effects/Effect.h>
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 namespace snapkit {
@@ -50,14 +52,16 @@ public:
     std::function<void()> onStopMusic;
     // Called at the end, before the windows unload (release what the show holds).
     std::function<void()> onShutdown;
+    // The screen saver's end test.
+    std::function<void()> onTryEndScreenSaver;
 
-    bool loadSlidePicture(qint32 n) override;
+    LoadResult loadSlidePicture(qint32 n) override;
     void emptyLoadedPicture() override;
     void composeSlide(bool stretch) override;
     void drawTexts(qint32 n) override;
     void runTransition(bool effectsOn) override;
     std::optional<qint32> maxSequence() override;
-    bool sequenceExists(qint32 k) override;
+    std::optional<qint32> nextSequence(qint32 k) override;
     void selectSequenceEntry(qint32 n) override;
     QString stopTime() override;
     bool windowVisible() override;
@@ -70,6 +74,8 @@ private:
     Parts m;
     PlayerWindow *m_window = nullptr;
     bool m_trace = false;
+    qint64 m_decodeMs = 0;
+    QElapsedTimer m_exitTimer;
 };
 
 } // namespace picbook::player

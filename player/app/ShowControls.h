@@ -17,6 +17,9 @@ struct PLAYER_EXPORT ShowControls {
     bool isMusicOpen = true;
     // A navigation command was given; cleared by the engine.
     bool dirHand = false;
+    // A navigation command came during a transition: the transition ends at
+    // its next step with the whole new slide. Cleared by the engine.
+    bool cutTransition = false;
 };
 
 } // namespace picbook::player

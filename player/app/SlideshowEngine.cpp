@@ -41,7 +41,15 @@ void SlideshowEngine::ShowNextSlide() {
     m_lastStepLoaded = false;
     m_pump.processEvents();
     const qint32 n = m_state.lngNextSequence;
-    if (!m_host.loadSlidePicture(n))
+    const SlideshowHost::LoadResult load = m_host.loadSlidePicture(n);
+    if (load.status == SlideshowHost::Load::NoPicture) {
+        // A position whose picture is missing is passed over: the show goes on
+        // with the next position (or wraps to the first), instead of asking
+        // for the same broken one for ever.
+        skipPosition(load.position);
+        return;
+    }
+    if (load.status != SlideshowHost::Load::Loaded)
         return;
     m_lastStepLoaded = true;
     m_pump.processEvents();
@@ -62,8 +70,10 @@ void SlideshowEngine::ShowNextSlide() {
         m_host.drawTexts(m_state.lngShownSequence);
 
     m_state.bolInEffect = true;
+    m_controls.cutTransition = false;
     m_host.runTransition(m_controls.bolEffect);
     m_state.bolInEffect = false;
+    m_controls.cutTransition = false;
 
     m_pump.processEvents();
     if (m_state.bolExit)
@@ -109,18 +119,19 @@ void SlideshowEngine::AdvanceSequence(qint32 n) {
     m_host.selectSequenceEntry(m_state.lngShownSequence);
     m_state.lngNextSequence = next;
 
-    // Step over gaps in the play order. Bounded by the largest number, so a
-    // changed or unreadable album cannot keep the search going.
+    // Step over gaps in the play order: the next number that has a row, in
+    // one query however far away it lies.
     if (max) {
-        for (qint32 k = next; k <= *max; ++k) {
-            if (m_host.sequenceExists(k)) {
-                m_state.lngNextSequence = k;
-                return;
-            }
-            if (k == std::numeric_limits<qint32>::max())
-                break;
-        }
+        if (const auto existing = m_host.nextSequence(next); existing && *existing <= *max)
+            m_state.lngNextSequence = *existing;
     }
+}
+
+void SlideshowEngine::skipPosition(qint32 position) {
+    const std::optional<qint32> after = position < std::numeric_limits<qint32>::max()
+                                            ? m_host.nextSequence(position + 1)
+                                            : std::nullopt;
+    m_state.lngNextSequence = after.value_or(0);
 }
 
 void SlideshowEngine::WaitSeconds(qint32 n) {
@@ -135,6 +146,11 @@ qint32 SlideshowEngine::MaxSequence() {
     return m_host.maxSequence().value_or(0);
 }
 
+void SlideshowEngine::cutRunningTransition() {
+    if (m_state.bolInEffect)
+        m_controls.cutTransition = true;
+}
+
 void SlideshowEngine::RequestExit() {
     m_state.bolExit = true;
     m_host.stopMusic();
@@ -142,12 +158,14 @@ void SlideshowEngine::RequestExit() {
 }
 
 void SlideshowEngine::firstPicture() {
+    cutRunningTransition();
     m_state.lngNextSequence = 0;
     m_controls.dirHand = true;
     m_pump.wake();
 }
 
 void SlideshowEngine::back() {
+    cutRunningTransition();
     const qint32 shown = m_state.lngShownSequence;
     m_state.lngNextSequence = shown > 0 ? shown - 1 : 0;
     m_controls.dirHand = true;
@@ -155,6 +173,7 @@ void SlideshowEngine::back() {
 }
 
 void SlideshowEngine::forward() {
+    cutRunningTransition();
     const qint32 shown = m_state.lngShownSequence;
     const qint32 next = shown < std::numeric_limits<qint32>::max() ? shown + 1 : 0;
     m_state.lngNextSequence = next > MaxSequence() ? 0 : next;
@@ -163,6 +182,7 @@ void SlideshowEngine::forward() {
 }
 
 void SlideshowEngine::lastPicture() {
+    cutRunningTransition();
     m_state.lngNextSequence = MaxSequence();
     m_controls.dirHand = true;
     m_pump.wake();

@@ -63,6 +63,10 @@ public:
 
 private:
     void waitLoop(qint32 awaited);
+    // Moves the next number past a position whose picture cannot be loaded.
+    void skipPosition(qint32 position);
+    // A navigation command during a transition ends it at its next step.
+    void cutRunningTransition();
 
     PlayerState &m_state;
     ShowControls &m_controls;

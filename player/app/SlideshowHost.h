@@ -15,9 +15,17 @@ class PLAYER_EXPORT SlideshowHost {
 public:
     virtual ~SlideshowHost() = default;
 
-    // Loads the photo of the first play-order number >= n into picLoadNew;
-    // false with no album open, when no such number exists or on failure.
-    virtual bool loadSlidePicture(qint32 n) = 0;
+    enum class Load {
+        Loaded,     // the photo of the first number >= n is in picLoadNew
+        NoPosition, // no album open, or no play-order number >= n
+        NoPicture,  // `position` (>= n) has a row but no loadable picture
+    };
+    struct LoadResult {
+        Load status = Load::NoPosition;
+        qint32 position = 0;
+    };
+    // Loads the photo of the first play-order number >= n into picLoadNew.
+    virtual LoadResult loadSlidePicture(qint32 n) = 0;
     // Removes the loaded photo from picLoadNew.
     virtual void emptyLoadedPicture() = 0;
     // Composes the loaded photo into picProcess (fitted, on the album colour).
@@ -29,8 +37,9 @@ public:
 
     // The largest play-order number; nullopt with no album or on failure.
     virtual std::optional<qint32> maxSequence() = 0;
-    // Whether play-order number k has a row.
-    virtual bool sequenceExists(qint32 k) = 0;
+    // The first play-order number >= k that has a row, in one query;
+    // nullopt when there is none, with no album or on failure.
+    virtual std::optional<qint32> nextSequence(qint32 k) = 0;
     // Selects the play-order list entry whose item data is n. Selecting runs
     // the list's choice handler like a click would.
     virtual void selectSequenceEntry(qint32 n) = 0;

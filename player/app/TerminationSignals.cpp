@@ -41,9 +41,10 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal, QObject *
     : QObject(parent), m_onSignal(std::move(onSignal)) {
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    if (!installHandler(SIGTERM) || !installHandler(SIGINT)) {
+    if (!installHandler(SIGTERM) || !installHandler(SIGINT) || !installHandler(SIGHUP)) {
         restoreDefault(SIGTERM);
         restoreDefault(SIGINT);
+        restoreDefault(SIGHUP);
         return;
     }
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
@@ -55,6 +56,7 @@ TerminationSignals::~TerminationSignals() {
         return;
     restoreDefault(SIGTERM);
     restoreDefault(SIGINT);
+    restoreDefault(SIGHUP);
     delete m_notifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);

@@ -9,11 +9,10 @@ class QSocketNotifier;
 
 namespace picbook::player {
 
-// Turns SIGTERM and SIGINT into a call on the user-interface thread, so the
-// player ends in order (closing the album and deleting its working copies)
-// instead of dying with its files left behind. The signal handler only writes
-// a byte to a pipe; a socket notifier reads it in the event loop.
-// One instance per process.
+// Turns SIGTERM, SIGINT and SIGHUP (a closed terminal) into a call on the user-interface thread, so
+// the player ends in order (closing the album and deleting its working copies) instead of dying
+// with its files left behind. The signal handler only writes a byte to a pipe; a socket notifier
+// reads it in the event loop. One instance per process.
 class PLAYER_EXPORT TerminationSignals : public QObject {
     Q_OBJECT
 public:

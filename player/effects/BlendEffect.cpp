@@ -1,7 +1,9 @@
 #include "BlendEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSettingsTable.h"
 #include "EffectSupport.h"
+#include "TransitionPacer.h"
 #include <platform/Clock.h>
 #include <slide/Surface.h>
 
@@ -13,9 +15,6 @@ namespace picbook {
 
 namespace {
 
-const QString kSection = QStringLiteral("Blend");
-const QString kTimesKey = QStringLiteral("BlendTimes(How many loop times to finish?)");
-constexpr long long kDefaultTimes = 400;
 constexpr std::int64_t kStepPauseMs = 50;
 
 // The rectangles of one step: each band's rectangle of the new slide onto the
@@ -54,7 +53,7 @@ int blendBandAlpha(int c, int j, int variant) {
 }
 
 void BlendEffect::run(EffectBoxes &boxes, EffectContext &context) {
-    const auto times = readWholeKey(context, kSection, kTimesKey, kDefaultTimes);
+    const auto times = readWholeKey(context, effect_settings::BlendTimes);
     if (!times)
         return;
     const int variant = pickVariant(context.random, 5);
@@ -74,6 +73,7 @@ void BlendEffect::run(EffectBoxes &boxes, EffectContext &context) {
 
     std::vector<BlendRect> rects;
     rects.reserve(kBlendBands);
+    TransitionPacer pacer(context, name(), variant);
     for (long long i = 1; i <= *times; ++i) {
         const int c = blendStepAlpha(stepSize, i);
         if (variant == 0) {
@@ -87,9 +87,10 @@ void BlendEffect::run(EffectBoxes &boxes, EffectContext &context) {
             reportEffectFailure(context, kInvalidCall);
             return;
         }
-        dest.refresh();
-        context.processEvents();
-        context.clock.sleep(kStepPauseMs);
+        // Each step has 50 ms on the schedule, its drawing included, so the
+        // fade lasts T x 50 ms on any screen.
+        if (!pacer.endStep(dest, std::nullopt, kStepPauseMs, i == *times))
+            return;
     }
 }
 

@@ -1,8 +1,10 @@
 #include "DragEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSettingsTable.h"
 #include "EffectSupport.h"
 #include "Spans.h"
+#include "TransitionPacer.h"
 #include <platform/Random.h>
 
 #include <algorithm>
@@ -83,16 +85,10 @@ void DragEffect::paintBackground(Surface &dest, const QRect &rect) {
 }
 
 void DragEffect::run(EffectBoxes &boxes, EffectContext &context) {
-    const QString section = QStringLiteral("Drag");
-    const auto steps = readWholeKey(
-        context, section, QStringLiteral("DragTimes(How many loop times to finish?)"), 800);
+    const auto steps = readWholeKey(context, effect_settings::DragTimes);
     if (!steps)
         return;
-    const auto interval = readWholeKey(
-        context, section,
-        QStringLiteral(
-            "DragInterval(ms)(How many milliseconds would computer relax between two process)"),
-        5);
+    const auto interval = readWholeKey(context, effect_settings::DragInterval);
     if (!interval)
         return;
     if (*steps == 0) {
@@ -115,9 +111,18 @@ void DragEffect::run(EffectBoxes &boxes, EffectContext &context) {
         boxes.tmp.clear();
         dest.clearPicture();
     }
+    TransitionPacer pacer(context, name(), variant);
     for (long long i = 1; i <= *steps; ++i) {
-        const auto start = stepStart(context);
         const DragStep step = dragStep(variant, static_cast<int>(i), fx, fy, wt, ht);
+        // Each step paints the whole picture afresh from the two slides, so a
+        // step too late to be shown is not painted: no pixel of it would reach
+        // the screen, and on a 4K screen the painting alone takes longer than
+        // the interval.
+        if (!pacer.nextStepShows(*interval, i == *steps)) {
+            if (!pacer.endStep(dest, QRect(), *interval, false))
+                return;
+            continue;
+        }
         // Every step moves the whole picture, so the only saving is to paint
         // the background colour where neither copy lands instead of clearing
         // the whole screen first.
@@ -131,7 +136,8 @@ void DragEffect::run(EffectBoxes &boxes, EffectContext &context) {
         Surface::bitBlt(dest, step.newDest.x(), step.newDest.y(), step.newDest.width(),
                         step.newDest.height(), boxes.scr, step.newSource.x(), step.newSource.y(),
                         RasterOp::SrcCopy);
-        endPacedStep(dest, context, start, *interval);
+        if (!pacer.endStep(dest, std::nullopt, *interval, i == *steps))
+            return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <player/effects/effects_export.h>
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,20 @@ struct EFFECTS_EXPORT EffectBoxes {
     Surface &dest; // the screen, showing the old slide
 };
 
+// What one transition did, for the timing log: the effect, its variant, the
+// nominal duration (the sum of its step intervals and pauses) and the measured
+// one (ms), and how many steps reached the screen and how many were drawn but
+// not shown because they were late.
+struct EFFECTS_EXPORT TransitionRecord {
+    QString effect;
+    int variant = -1;
+    std::int64_t nominalMs = 0;
+    std::int64_t measuredMs = 0;
+    int stepsShown = 0;
+    int stepsSkipped = 0;
+    bool interrupted = false;
+};
+
 // What an effect may use besides the boxes.
 struct EFFECTS_EXPORT EffectContext {
     EffectSettings &settings;
@@ -38,6 +53,11 @@ struct EFFECTS_EXPORT EffectContext {
     Dialogs &dialogs;
     // Lets pending window events run (no-op in tests).
     std::function<void()> processEvents = [] {};
+    // True when the running transition is to end at its next step (an exit
+    // request, or a navigation command that wants the slide at once).
+    std::function<bool()> interrupted = [] { return false; };
+    // Filled at the end of every paced transition.
+    TransitionRecord lastTransition{};
 };
 
 // One transition family. run() draws the steps onto boxes.dest; on failure it

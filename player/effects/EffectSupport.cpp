@@ -1,6 +1,7 @@
 #include "EffectSupport.h"
 
 #include "EffectMath.h"
+#include "EffectSettingsTable.h"
 #include <platform/Clock.h>
 #include <platform/Dialogs.h>
 #include <platform/Random.h>
@@ -30,6 +31,12 @@ std::optional<long long> readWholeKey(EffectContext &context, const QString &sec
         return std::nullopt;
     }
     return static_cast<long long>(rounded);
+}
+
+std::optional<long long> readWholeKey(EffectContext &context, const EffectSetting &setting,
+                                      long long minimum, long long maximum) {
+    return readWholeKey(context, setting.sectionName(), setting.keyName(), setting.defaultValue,
+                        minimum, maximum);
 }
 
 std::optional<double> readNumberKey(EffectContext &context, const QString &section,

@@ -11,6 +11,7 @@
 namespace picbook {
 
 class Surface;
+struct EffectSetting;
 
 // Chores every transition effect shares. All on the user-interface thread.
 
@@ -28,6 +29,12 @@ EFFECTS_EXPORT void reportEffectFailure(EffectContext &context, const QString &d
                                 long long defaultValue,
                                 long long minimum = std::numeric_limits<std::int32_t>::min(),
                                 long long maximum = std::numeric_limits<std::int32_t>::max());
+
+// The same for a key of the effects' settings table, with its default.
+[[nodiscard]] EFFECTS_EXPORT std::optional<long long>
+readWholeKey(EffectContext &context, const EffectSetting &setting,
+             long long minimum = std::numeric_limits<std::int32_t>::min(),
+             long long maximum = std::numeric_limits<std::int32_t>::max());
 
 // Reads a fractional key the same way; a text that is no number reports
 // kTypeMismatch and returns nullopt.

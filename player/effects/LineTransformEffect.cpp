@@ -1,8 +1,10 @@
 #include "LineTransformEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSettingsTable.h"
 #include "EffectSupport.h"
 #include "LineTransformGeometry.h"
+#include "TransitionPacer.h"
 #include <platform/Clock.h>
 #include <slide/Surface.h>
 
@@ -12,16 +14,6 @@ namespace picbook {
 
 namespace {
 
-const QString kSection = QStringLiteral("LineTransform");
-const QString kTimesKey = QStringLiteral("LineTransformTimes(How many loop times to finish?)");
-const QString kIntervalKey = QStringLiteral(
-    "LineTransformInterval(ms)(How many milliseconds would computer relax between two process)");
-const QString kColumnsKey = QStringLiteral("LineNumber_X(How many lines at horizontal)");
-const QString kRowsKey = QStringLiteral("LineNumber_Y(How many lines at vertical)");
-constexpr long long kDefaultTimes = 100;
-constexpr long long kDefaultInterval = 20;
-constexpr long long kDefaultColumns = 100;
-constexpr long long kDefaultRows = 80;
 constexpr std::int64_t kPassPauseMs = 500;
 // A million lines already cut a 4K picture far below one pixel; more would
 // only exhaust memory for the edge tables.
@@ -41,16 +33,16 @@ void copyFromNew(Surface &dest, const Surface &scr, const QRect &r, QPoint src) 
 } // namespace
 
 void LineTransformEffect::run(EffectBoxes &boxes, EffectContext &context) {
-    const auto times = readWholeKey(context, kSection, kTimesKey, kDefaultTimes);
+    const auto times = readWholeKey(context, effect_settings::LineTransformTimes);
     if (!times)
         return;
-    const auto interval = readWholeKey(context, kSection, kIntervalKey, kDefaultInterval);
+    const auto interval = readWholeKey(context, effect_settings::LineTransformInterval);
     if (!interval)
         return;
-    const auto columns = readWholeKey(context, kSection, kColumnsKey, kDefaultColumns);
+    const auto columns = readWholeKey(context, effect_settings::LineNumberX);
     if (!columns)
         return;
-    const auto rows = readWholeKey(context, kSection, kRowsKey, kDefaultRows);
+    const auto rows = readWholeKey(context, effect_settings::LineNumberY);
     if (!rows)
         return;
     // The increments divide by every count before a variant is drawn.
@@ -72,51 +64,58 @@ void LineTransformEffect::run(EffectBoxes &boxes, EffectContext &context) {
                                             scr.height(), static_cast<int>(*columns),
                                             static_cast<int>(*rows), static_cast<int>(*times));
     const int variant = pickVariant(context.random, kLineTransformVariants);
+    // Each step has its interval and the 1 ms that follows it on the schedule.
+    TransitionPacer pacer(context, name(), variant);
     if (variant < kLineFirstSliding)
-        runInterleaved(variant, g, boxes, context);
+        runInterleaved(variant, g, boxes, pacer);
     else
-        runSliding(variant, g, static_cast<int>(*times), boxes, context);
+        runSliding(variant, g, static_cast<int>(*times), boxes, pacer);
 }
 
 void LineTransformEffect::runInterleaved(int variant, const LineGeometry &g, EffectBoxes &boxes,
-                                         EffectContext &context) {
+                                         TransitionPacer &pacer) {
     const std::vector<LinePass> passes = interleavedPlan(variant, g.lx, g.ly);
     for (size_t p = 0; p < passes.size(); ++p) {
-        if (p > 0)
-            context.clock.sleep(kPassPauseMs);
+        if (p > 0 && !pacer.pause(kPassPauseMs))
+            return;
         int previous = 0;
-        for (int k : passes[p].keys) {
-            const std::int64_t start = stepStart(context);
+        const std::vector<int> &keys = passes[p].keys;
+        for (size_t n = 0; n < keys.size(); ++n) {
+            const int k = keys[n];
             // A sweep or the span between two fronts grows from the last
             // step's: only its new part is copied.
             const LineRects rects = interleavedChanges(passes[p].kind, k, previous, g);
             for (const QRect &r : rects)
                 copyFromNew(boxes.dest, boxes.scr, r, r.topLeft());
-            endStep(boxes.dest, rects.bounds(), context, start);
+            const bool last = p + 1 == passes.size() && n + 1 == keys.size();
+            if (!pacer.endStep(boxes.dest, rects.bounds(), m_interval + 1, last))
+                return;
             previous = k;
         }
     }
 }
 
 void LineTransformEffect::runSliding(int variant, const LineGeometry &g, int steps,
-                                     EffectBoxes &boxes, EffectContext &context) {
+                                     EffectBoxes &boxes, TransitionPacer &pacer) {
     const std::vector<SlidePass> passes = slidePlan(variant);
     for (size_t p = 0; p < passes.size(); ++p) {
-        if (p > 0)
-            context.clock.sleep(kPassPauseMs);
+        if (p > 0 && !pacer.pause(kPassPauseMs))
+            return;
         const SlidePass &pass = passes[p];
         const bool rowsMove = (pass.odd ? *pass.odd : *pass.even) == SlideFrom::Left ||
                               (pass.odd ? *pass.odd : *pass.even) == SlideFrom::Right;
         const int lines = rowsMove ? g.ly : g.lx;
         for (int s = 1; s <= steps; ++s) {
-            const std::int64_t start = stepStart(context);
             m_moves.clear();
             for (int k = 1; k <= lines; ++k) {
                 const std::optional<SlideFrom> &from = k % 2 == 1 ? pass.odd : pass.even;
                 if (from)
                     m_moves.push_back(slideMove(*from, k, s, g));
             }
-            endStep(boxes.dest, copyMoves(boxes, rowsMove), context, start);
+            const QRect changed = copyMoves(boxes, rowsMove);
+            const bool last = p + 1 == passes.size() && s == steps;
+            if (!pacer.endStep(boxes.dest, changed, m_interval + 1, last))
+                return;
         }
     }
 }
@@ -145,14 +144,6 @@ QRect LineTransformEffect::copyMoves(EffectBoxes &boxes, bool rowsMove) const {
         }
     }
     return changed;
-}
-
-void LineTransformEffect::endStep(Surface &dest, const QRect &changed, EffectContext &context,
-                                  std::int64_t start) {
-    dest.refresh(changed & dest.image().rect());
-    context.processEvents();
-    pace(context.clock, start, m_interval);
-    context.clock.sleep(1);
 }
 
 } // namespace picbook

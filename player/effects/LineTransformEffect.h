@@ -20,6 +20,8 @@ namespace picbook {
 // between two process)", 20, plus 1 ms), Lx columns ("LineNumber_X(How many
 // lines at horizontal)", 100) and Ly rows ("LineNumber_Y(How many lines at
 // vertical)", 80). Two-pass variants pause 500 ms between their passes.
+class TransitionPacer;
+
 class EFFECTS_EXPORT LineTransformEffect final : public Effect {
 public:
     [[nodiscard]] QString name() const override { return QStringLiteral("LineTransform"); }
@@ -27,12 +29,11 @@ public:
 
 private:
     void runInterleaved(int variant, const LineGeometry &g, EffectBoxes &boxes,
-                        EffectContext &context);
+                        TransitionPacer &pacer);
     void runSliding(int variant, const LineGeometry &g, int steps, EffectBoxes &boxes,
-                    EffectContext &context);
+                    TransitionPacer &pacer);
     // Copies the moves of one step; returns the rectangle they cover.
     QRect copyMoves(EffectBoxes &boxes, bool rowsMove) const;
-    void endStep(Surface &dest, const QRect &changed, EffectContext &context, std::int64_t start);
 
     long long m_interval = 0;
     std::vector<LineMove> m_moves; // the copies of one sliding step, reused

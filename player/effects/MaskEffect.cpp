@@ -1,8 +1,10 @@
 #include "MaskEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSettingsTable.h"
 #include "EffectSupport.h"
 #include "Spans.h"
+#include "TransitionPacer.h"
 #include <platform/Random.h>
 #include <slide/Surface.h>
 
@@ -87,19 +89,14 @@ MaskStep maskStep(int variant, long long step, const MaskGeometry &g) {
 }
 
 void MaskEffect::run(EffectBoxes &boxes, EffectContext &context) {
-    const QString section = QStringLiteral("Mask");
     // The step counter is a 16-bit count: a larger T would overflow it part-way
     // through, so it is refused before anything is drawn.
-    const auto steps = readWholeKey(
-        context, section, QStringLiteral("MaskTimes(How many loop times to finish?)"), 400,
-        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int16_t>::max());
+    const auto steps =
+        readWholeKey(context, effect_settings::MaskTimes, std::numeric_limits<std::int32_t>::min(),
+                     std::numeric_limits<std::int16_t>::max());
     if (!steps)
         return;
-    const auto interval = readWholeKey(
-        context, section,
-        QStringLiteral(
-            "MaskInterval(ms)(How many milliseconds would computer relax between two process)"),
-        10);
+    const auto interval = readWholeKey(context, effect_settings::MaskInterval);
     if (!interval)
         return;
     if (*steps == 0) {
@@ -126,12 +123,19 @@ void MaskEffect::run(EffectBoxes &boxes, EffectContext &context) {
         boxes.tmp.clearPicture();
         boxes.tmp.clear();
     }
+    TransitionPacer pacer(context, name(), variant);
     for (long long i = 1; i <= *steps; ++i) {
-        const auto start = stepStart(context);
         const MaskStep step = maskStep(variant, i, g);
+        // What a sliding step changed: only its copies need to reach the
+        // screen, a strip instead of the whole 4K picture.
+        std::optional<QRect> changed;
         if (!opening) {
-            for (int k = 0; k < step.count; ++k)
-                copyTo(dest, step.copies[static_cast<size_t>(k)], boxes.scr, boxes.tmp2);
+            changed = QRect();
+            for (int k = 0; k < step.count; ++k) {
+                const MaskCopy &copy = step.copies[static_cast<size_t>(k)];
+                copyTo(dest, copy, boxes.scr, boxes.tmp2);
+                *changed |= copy.dest;
+            }
         } else {
             // The whole new slide, then both old halves over it: copying the
             // new slide only where no half lands, and not where it shows
@@ -158,7 +162,8 @@ void MaskEffect::run(EffectBoxes &boxes, EffectContext &context) {
             shown = {first.empty() ? 0 : first.hi,
                      second.empty() ? runOf(whole, sideways).hi : second.lo};
         }
-        endPacedStep(dest, context, start, *interval);
+        if (!pacer.endStep(dest, changed, *interval, i == *steps))
+            return;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "MatrixEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSettingsTable.h"
 #include "EffectSupport.h"
+#include "TransitionPacer.h"
 #include <platform/Random.h>
 #include <slide/Surface.h>
 
@@ -46,24 +48,16 @@ QRect matrixCell(const MatrixGeometry &g, long long column, long long row, long 
 }
 
 void MatrixEffect::run(EffectBoxes &boxes, EffectContext &context) {
-    const QString section = QStringLiteral("Matrix");
-    const auto steps = readWholeKey(
-        context, section, QStringLiteral("MatrixTimes(How many loop times to finish?)"), 30);
+    const auto steps = readWholeKey(context, effect_settings::MatrixTimes);
     if (!steps)
         return;
-    const auto interval = readWholeKey(
-        context, section,
-        QStringLiteral(
-            "MatrixInterval(ms)(How many milliseconds would computer relax between two process)"),
-        20);
+    const auto interval = readWholeKey(context, effect_settings::MatrixInterval);
     if (!interval)
         return;
-    const auto across = readWholeKey(
-        context, section, QStringLiteral("MatrixBlock_X(How many squares at horizontal)"), 20);
+    const auto across = readWholeKey(context, effect_settings::MatrixBlockX);
     if (!across)
         return;
-    const auto down = readWholeKey(
-        context, section, QStringLiteral("MatrixBlock_Y(How many squares at vertical)"), 20);
+    const auto down = readWholeKey(context, effect_settings::MatrixBlockY);
     if (!down)
         return;
     if (*across * *steps == 0 || *down * *steps == 0) {
@@ -94,8 +88,8 @@ void MatrixEffect::run(EffectBoxes &boxes, EffectContext &context) {
         boxes.tmp.clearPicture();
         boxes.tmp.clear();
     }
+    TransitionPacer pacer(context, name(), g.variant);
     for (long long s = 1; s <= *steps; ++s) {
-        const auto start = stepStart(context);
         // All cells share one size; while it rounds to nothing no cell shows,
         // and skipping the grid keeps absurd cell counts from stalling.
         if (roundEvenInt(static_cast<double>(s) * g.fx) > 0 &&
@@ -119,7 +113,8 @@ void MatrixEffect::run(EffectBoxes &boxes, EffectContext &context) {
                 }
             }
         }
-        endPacedStep(dest, context, start, *interval);
+        if (!pacer.endStep(dest, std::nullopt, *interval, s == *steps))
+            return;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "RndSquareEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSettingsTable.h"
 #include "EffectSupport.h"
+#include "TransitionPacer.h"
 #include <platform/Clock.h>
 #include <platform/Random.h>
 #include <slide/Surface.h>
@@ -13,12 +15,6 @@ namespace picbook {
 
 namespace {
 
-const QString kSection = QStringLiteral("RndSquare");
-const QString kColumnsKey = QStringLiteral("RndSquareNumber_X(How many squares at horizontal)");
-// Stored without its closing parenthesis; looked up exactly so.
-const QString kRowsKey = QStringLiteral("RndSquareNumber_Y(How many squares at vertical");
-constexpr long long kDefaultColumns = 40;
-constexpr long long kDefaultRows = 30;
 // More cells than a 4K screen has pixels would only exhaust memory.
 constexpr long long kMaxCells = 1LL << 23;
 const QString kSubscriptOutOfRange = QStringLiteral("Subscript out of range");
@@ -66,10 +62,10 @@ int squareRefreshInterval(int cells) {
 }
 
 void RndSquareEffect::run(EffectBoxes &boxes, EffectContext &context) {
-    const auto columns = readWholeKey(context, kSection, kColumnsKey, kDefaultColumns);
+    const auto columns = readWholeKey(context, effect_settings::RndSquareX);
     if (!columns)
         return;
-    const auto rows = readWholeKey(context, kSection, kRowsKey, kDefaultRows);
+    const auto rows = readWholeKey(context, effect_settings::RndSquareY);
     if (!rows)
         return;
     if (*columns < 1 || *rows < 1) { // the cell table needs at least one cell
@@ -91,19 +87,13 @@ void RndSquareEffect::run(EffectBoxes &boxes, EffectContext &context) {
     // One millisecond per square, kept on a running schedule: a plain 1 ms
     // sleep overshoots by a tenth or more on a busy desktop, which over a
     // thousand squares would stretch the transition noticeably.
-    const std::int64_t start = context.clock.tickCount();
-    QRect unshown;
+    TransitionPacer pacer(context, name(), 0, false);
     for (int m = 1; m <= count; ++m) {
         const QRect r = squareRect(grid, order[static_cast<size_t>(m - 1)]);
         Surface::bitBlt(dest, r.x(), r.y(), r.width(), r.height(), boxes.scr, r.x(), r.y(),
                         RasterOp::SrcCopy);
-        unshown |= r & dest.image().rect();
-        if (m % refreshEvery == 0) {
-            dest.refresh(unshown);
-            unshown = QRect();
-        }
-        pace(context.clock, start, m);
-        context.processEvents();
+        if (!pacer.endStep(dest, r, 1, m == count, m % refreshEvery == 0))
+            return;
     }
 }
 

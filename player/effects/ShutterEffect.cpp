@@ -1,7 +1,9 @@
 #include "ShutterEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSettingsTable.h"
 #include "EffectSupport.h"
+#include "TransitionPacer.h"
 #include <platform/Random.h>
 #include <slide/Surface.h>
 
@@ -54,20 +56,13 @@ double shutterWidestSlat(const ShutterGeometry &g, long long step) {
 }
 
 void ShutterEffect::run(EffectBoxes &boxes, EffectContext &context) {
-    const QString section = QStringLiteral("Shutter");
-    const auto steps = readWholeKey(
-        context, section, QStringLiteral("ShutterTimes(How many loop times to finish?)"), 80);
+    const auto steps = readWholeKey(context, effect_settings::ShutterTimes);
     if (!steps)
         return;
-    const auto interval = readWholeKey(
-        context, section,
-        QStringLiteral(
-            "ShutterInterval(ms)(How many milliseconds would computer relax between two process)"),
-        20);
+    const auto interval = readWholeKey(context, effect_settings::ShutterInterval);
     if (!interval)
         return;
-    const auto slats =
-        readWholeKey(context, section, QStringLiteral("ShutterBlock(how many shutters)"), 30);
+    const auto slats = readWholeKey(context, effect_settings::ShutterBlock);
     if (!slats)
         return;
 
@@ -100,8 +95,8 @@ void ShutterEffect::run(EffectBoxes &boxes, EffectContext &context) {
         boxes.tmp.clearPicture();
         boxes.tmp.clear();
     }
+    TransitionPacer pacer(context, name(), g.variant);
     for (long long i = 1; i <= *steps; ++i) {
-        const auto start = stepStart(context);
         // While even the fastest slat is under half a pixel nothing shows;
         // skipping the slats then keeps absurd slat counts from stalling.
         if (roundEvenInt(shutterWidestSlat(g, i)) > 0) {
@@ -118,7 +113,8 @@ void ShutterEffect::run(EffectBoxes &boxes, EffectContext &context) {
                 }
             }
         }
-        endPacedStep(dest, context, start, *interval);
+        if (!pacer.endStep(dest, std::nullopt, *interval, i == *steps))
+            return;
     }
 }
 

@@ -1,32 +1,30 @@
 #include "WipeEffect.h"
 
 #include "EffectMath.h"
+#include "EffectSettingsTable.h"
 #include "EffectSupport.h"
+#include "TransitionPacer.h"
 #include "WipeGeometry.h"
 #include "WipeMask.h"
 #include <platform/Clock.h>
 #include <slide/Surface.h>
 
 #include <cmath>
+#include <limits>
 
 namespace picbook {
 
-namespace {
-
-const QString kSection = QStringLiteral("Wipe");
-const QString kTimesKey = QStringLiteral("WipeTimes(How many loop times to finish?)");
-const QString kIntervalKey = QStringLiteral(
-    "WipeInterval(ms)(How many milliseconds would computer relax between two process)");
-constexpr long long kDefaultTimes = 200;
-constexpr long long kDefaultInterval = 20;
-
-} // namespace
+namespace {} // namespace
 
 void WipeEffect::run(EffectBoxes &boxes, EffectContext &context) {
-    const auto times = readWholeKey(context, kSection, kTimesKey, kDefaultTimes);
+    // The step counter is a 16-bit count, as Mask's: a larger T would overflow
+    // it part-way, so it is refused before anything is drawn.
+    const auto times =
+        readWholeKey(context, effect_settings::WipeTimes, std::numeric_limits<std::int32_t>::min(),
+                     std::numeric_limits<std::int16_t>::max());
     if (!times)
         return;
-    const auto interval = readWholeKey(context, kSection, kIntervalKey, kDefaultInterval);
+    const auto interval = readWholeKey(context, effect_settings::WipeInterval);
     if (!interval)
         return;
     if (*times == 0) { // the step sizes divide by T
@@ -43,8 +41,8 @@ void WipeEffect::run(EffectBoxes &boxes, EffectContext &context) {
     const bool masked = variant >= kWipeFirstMasked;
     m_maskPainter = WipeMaskPainter();
 
+    TransitionPacer pacer(context, name(), variant);
     for (long long i = 1; i <= steps; ++i) {
-        const std::int64_t start = stepStart(context);
         scr.setVisible(false);
         boxes.tmp.setVisible(false);
         boxes.tmp2.setVisible(false);
@@ -70,10 +68,11 @@ void WipeEffect::run(EffectBoxes &boxes, EffectContext &context) {
             }
             changed = blits.bounds();
         }
-        dest.refresh(changed & dest.image().rect());
-        context.clock.sleep(1);
-        context.processEvents();
-        pace(context.clock, start, *interval);
+        // A masked variant ends half-way (below), so its last step is the
+        // one before that.
+        const bool last = masked ? 2 * (i + 1) > steps : i == steps;
+        if (!pacer.endStep(dest, changed, *interval, last))
+            return;
     }
 }
 

@@ -1,8 +1,12 @@
 #include "frmShowcaster.h"
 
+#include "X11Window.h"
+#include "dlgParameter.h"
 #include "frmSplash.h"
+#include <albumstore/AlbumDatabasePassword.h>
 #include <player/app/Player.h>
 #include <ui/SurfaceView.h>
+#include <ui/frmOperatorSelect.h>
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +16,10 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
+#include <slide/Surface.h>
 
 namespace picbook::player {
 
@@ -20,6 +27,8 @@ namespace {
 
 // The tool bar container's design height: 585 twips, 39 pixels at 96 DPI.
 constexpr int kToolHeight = 39;
+// How often the host's window is looked at while the player draws into it.
+constexpr int kHostPollMs = 200;
 
 QIcon themeIcon(const QString &name, QStyle::StandardPixmap fallback, const QStyle *style) {
     for (const QString &candidate : {name, name + QStringLiteral("-symbolic")})
@@ -32,12 +41,19 @@ QIcon themeIcon(const QString &name, QStyle::StandardPixmap fallback, const QSty
 
 frmShowcaster::frmShowcaster(Player &player, QWidget *parent)
     : QWidget(parent), m_player(player), m_commands(player) {
+    m_commands.onParameter = [this] { m_player.showParameters(false, false); };
     setObjectName(QStringLiteral("frmShowcaster"));
     setWindowTitle(QStringLiteral("Snapfolio Showcaster"));
     setWindowFlag(Qt::FramelessWindowHint);
 
     m_picView = new SurfaceView(player.surfaces().picView, this);
-    m_picView->onMouseMove = [this](QPoint p) { pointerAt(p.y()); };
+    m_picView->onMouseMove = [this](QPoint p) {
+        if (m_player.state().bolScreenSaver) {
+            m_player.screenSaverMouseMove(QPointF(p));
+            return;
+        }
+        pointerAt(p.y());
+    };
     m_picView->onKey = [this](int key, Qt::KeyboardModifiers m) { return keyPressed(key, m); };
 
     m_clbTool = new QWidget(this);
@@ -100,13 +116,6 @@ void frmShowcaster::buildToolBar() {
               QStringLiteral("Help"));
     addButton(QStringLiteral("exit"), QStringLiteral("application-exit"),
               QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
-    // Until the effect settings dialog is plugged in, the button says so
-    // instead of doing nothing when pressed.
-    if (!m_commands.onParameter) {
-        QAction *parameter = m_buttons.value(QStringLiteral("parameter"));
-        parameter->setEnabled(false);
-        parameter->setToolTip(QStringLiteral("Parameter (not available in this version)"));
-    }
 }
 
 void frmShowcaster::addButton(const QString &key, const QString &iconName, int fallback,
@@ -129,8 +138,15 @@ void frmShowcaster::showWindow() {
     if (!m_loaded) {
         m_loaded = true;
         const QScreen *screen = QGuiApplication::primaryScreen();
-        m_player.windowLoaded(screen ? screen->size() : QSize(1024, 768));
-        refreshToggles();
+        QSize size = screen ? screen->size() : QSize(1024, 768);
+        if (m_hostWindow)
+            size = foreignWindowSize(*m_hostWindow).value_or(QSize(1, 1));
+        m_player.windowLoaded(size);
+        refreshPressed();
+    }
+    if (m_hostWindow) {
+        embedInHostWindow();
+        return;
     }
     // Without a window manager the full-screen request alone leaves the window
     // at its default size, so it is placed over the whole screen first.
@@ -140,7 +156,7 @@ void frmShowcaster::showWindow() {
 }
 
 bool frmShowcaster::isWindowVisible() const {
-    return isVisible();
+    return isVisible() && !m_hostGone;
 }
 
 void frmShowcaster::giveFocus() {
@@ -154,6 +170,118 @@ void frmShowcaster::setToolbarEnabled(bool enabled) {
 
 void frmShowcaster::setToolbarContainerVisible(bool visible) {
     m_clbTool->setVisible(visible);
+}
+
+void frmShowcaster::refreshPressed() {
+    const ShowControls &c = m_player.controls();
+    const std::pair<const char *, bool> toggles[] = {{"autoplay", c.isAutoPlay},
+                                                     {"music", c.isMusicOpen},
+                                                     {"stretch", c.bolStretch},
+                                                     {"effect", c.bolEffect}};
+    for (const auto &[key, on] : toggles)
+        if (QAction *action = m_buttons.value(QString::fromLatin1(key)))
+            action->setChecked(on);
+}
+
+void frmShowcaster::setPointerHidden(bool hidden) {
+    if (hidden) {
+        setCursor(Qt::BlankCursor);
+        m_picView->setCursor(Qt::BlankCursor);
+    } else {
+        unsetCursor();
+        m_picView->unsetCursor();
+    }
+}
+
+void frmShowcaster::setTopmost(bool topmost) {
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+}
+
+void frmShowcaster::setHostWindow(quint64 window) {
+    m_hostWindow = window;
+}
+
+std::optional<QSize> frmShowcaster::foreignWindowSize(quint64 window) const {
+    return x11WindowSize(window);
+}
+
+QImage frmShowcaster::captureDesktop() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return Surface::captureDesktop(screen ? screen->size() : QSize(1024, 768));
+}
+
+void frmShowcaster::embedInHostWindow() {
+    if (m_hostPoll)
+        return;
+    // Qt's foreign window reports no size of its own; the size comes from X.
+    QWindow *host = QWindow::fromWinId(WId(*m_hostWindow));
+    setWindowFlag(Qt::FramelessWindowHint);
+    winId();
+    windowHandle()->setParent(host);
+    m_hostSize = foreignWindowSize(*m_hostWindow).value_or(QSize(1, 1));
+    setGeometry(QRect(QPoint(0, 0), m_hostSize));
+    show();
+    // The host destroys its window when the saver or the preview ends; until
+    // then the player follows its size.
+    m_hostPoll = new QTimer(this);
+    m_hostPoll->setInterval(kHostPollMs);
+    connect(m_hostPoll, &QTimer::timeout, this, &frmShowcaster::checkHostWindow);
+    m_hostPoll->start();
+}
+
+void frmShowcaster::checkHostWindow() {
+    if (m_hostGone)
+        return;
+    const auto size = foreignWindowSize(*m_hostWindow);
+    if (!size) {
+        // The window is gone with ours inside it: nothing may be drawn again.
+        m_hostGone = true;
+        m_hostPoll->stop();
+        m_player.surfaces().picView.setRefreshListener({});
+        m_picView->setUpdatesEnabled(false);
+        setUpdatesEnabled(false);
+        m_player.hostWindowGone();
+        return;
+    }
+    if (*size != m_hostSize) {
+        m_hostSize = *size;
+        setGeometry(QRect(QPoint(0, 0), m_hostSize));
+    }
+}
+
+void frmShowcaster::showParameterDialog(bool modal, bool hideScreenSaverBox) {
+    auto *dialog = new dlgParameter(m_player, modal ? nullptr : this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setScreenSaverBoxVisible(!hideScreenSaverBox);
+    setToolbarEnabled(false);
+    connect(dialog, &QObject::destroyed, this, [this] {
+        setToolbarEnabled(true);
+        giveFocus();
+    });
+    if (modal) {
+        dialog->exec();
+        return;
+    }
+    dialog->show();
+    dialog->raise();
+}
+
+bool frmShowcaster::showChooser() {
+    frmOperatorSelect::Actions actions;
+    // The play password is asked; a failure or a cancelled password brings
+    // the chooser back.
+    actions.open = [this](const QString &path) { return m_player.openAndFill(path, true); };
+    actions.folderListed = [this](const QString &folder) {
+        m_player.component().WriteInfoToIniFile(QStringLiteral("Current"),
+                                                QStringLiteral("Directory"), folder);
+    };
+    const QString folder = m_player.albumFolder();
+    frmOperatorSelect chooser(m_player.dialogs(), albumDatabasePassword(), std::move(actions),
+                              folder, folder + QLatin1Char('/'), this);
+    m_chooser = &chooser;
+    const auto outcome = chooser.choose();
+    m_chooser = nullptr;
+    return outcome != frmOperatorSelect::Outcome::Exited;
 }
 
 void frmShowcaster::refreshToggles() {
@@ -181,7 +309,11 @@ void frmShowcaster::unloadWindows() {
     if (m_unloaded)
         return;
     m_unloaded = true;
+    if (m_hostPoll)
+        checkHostWindow();
     m_player.windowUnloading();
+    if (m_hostGone)
+        return;
     hide();
 }
 
@@ -200,8 +332,10 @@ void frmShowcaster::pointerAt(int y) {
 }
 
 bool frmShowcaster::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
-    if (m_player.state().bolScreenSaver)
-        return false;
+    if (m_player.state().bolScreenSaver) {
+        m_player.screenSaverKey();
+        return true;
+    }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString command = commandForKey(key);

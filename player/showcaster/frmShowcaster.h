@@ -5,8 +5,11 @@
 
 #include <QHash>
 #include <QWidget>
+#include <optional>
 
 class QAction;
+class QDialog;
+class QTimer;
 class QComboBox;
 class QToolBar;
 
@@ -35,8 +38,16 @@ public:
     void setToolbarEnabled(bool enabled) override;
     void setToolbarContainerVisible(bool visible) override;
     void refreshToggles() override;
+    void refreshPressed() override;
     void showSplash() override;
     void unloadWindows() override;
+    void setPointerHidden(bool hidden) override;
+    void setTopmost(bool topmost) override;
+    void setHostWindow(quint64 window) override;
+    [[nodiscard]] std::optional<QSize> foreignWindowSize(quint64 window) const override;
+    [[nodiscard]] QImage captureDesktop() override;
+    void showParameterDialog(bool modal, bool hideScreenSaverBox) override;
+    bool showChooser() override;
 
     PlayerCommands &commands() { return m_commands; }
     QWidget *toolContainer() const { return m_clbTool; }
@@ -44,6 +55,8 @@ public:
     QComboBox *sequenceBox() const { return m_cboSequance; }
     SurfaceView *view() const { return m_picView; }
     [[nodiscard]] QAction *button(const QString &key) const { return m_buttons.value(key); }
+    // The album chooser while it is up (for tests); nullptr otherwise.
+    [[nodiscard]] QDialog *chooser() const { return m_chooser; }
 
     // The pointer moved over picView to y (pixels): shows or hides the tool bar.
     void pointerAt(int y);
@@ -58,6 +71,8 @@ private:
                    const QString &tooltip, bool checkable = false);
     void syncSequenceBox();
     bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    void embedInHostWindow();
+    void checkHostWindow();
 
     Player &m_player;
     PlayerCommands m_commands;
@@ -66,6 +81,11 @@ private:
     QComboBox *m_cboSequance = nullptr;
     QToolBar *m_toolbar = nullptr;
     QHash<QString, QAction *> m_buttons;
+    QDialog *m_chooser = nullptr;
+    std::optional<quint64> m_hostWindow;
+    QTimer *m_hostPoll = nullptr;
+    QSize m_hostSize;
+    bool m_hostGone = false;
     bool m_loaded = false;
     bool m_toolShown = false;
     bool m_unloaded = false;

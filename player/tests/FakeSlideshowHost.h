@@ -55,18 +55,22 @@ public:
     FakeSlideshowHost(VirtualClock &clock, std::set<qint32> album)
         : sequence(std::move(album)), m_clock(clock) {}
 
-    bool loadSlidePicture(qint32 n) override {
+    LoadResult loadSlidePicture(qint32 n) override {
         ++loads;
         const auto it = sequence.lower_bound(n);
         if (it == sequence.end())
-            return false;
+            return {Load::NoPosition, n};
+        if (broken.count(*it) != 0)
+            return {Load::NoPicture, *it};
         loaded = *it;
-        return true;
+        return {Load::Loaded, *it};
     }
     void emptyLoadedPicture() override { loaded = -1; }
     void composeSlide(bool) override { composed = loaded; }
     void drawTexts(qint32 n) override { texts.push_back(n); }
     void runTransition(bool) override {
+        if (duringTransition)
+            duringTransition();
         shown.push_back({composed, m_clock.tickCount()});
         if (onShown)
             onShown();
@@ -76,7 +80,13 @@ public:
             return std::nullopt;
         return *sequence.rbegin();
     }
-    bool sequenceExists(qint32 k) override { return sequence.count(k) != 0; }
+    std::optional<qint32> nextSequence(qint32 k) override {
+        ++nextQueries;
+        const auto it = sequence.lower_bound(k);
+        if (it == sequence.end())
+            return std::nullopt;
+        return *it;
+    }
     void selectSequenceEntry(qint32 n) override {
         if (engine)
             engine->chooseSequence(n);
@@ -103,6 +113,11 @@ public:
     qint32 loaded = -1;
     qint32 composed = -1;
     int loads = 0;
+    int nextQueries = 0;
+    // Positions whose picture row is missing.
+    std::set<qint32> broken;
+    // Runs inside every transition, as a command given meanwhile would.
+    std::function<void()> duringTransition;
     int musicStops = 0;
     int shutdowns = 0;
 

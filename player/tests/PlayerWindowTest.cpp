@@ -1,20 +1,34 @@
 #include "FakeSlideshowHost.h"
 #include <player/app/Player.h>
+#include <player/showcaster/dlgParameter.h>
 #include <player/showcaster/frmShowcaster.h>
 #include <testsupport/AlbumMaker.h>
 #include <testsupport/HermeticHome.h>
+#include <testsupport/ScriptedPasswordPrompt.h>
 #include <testsupport/TestImages.h>
 #include <ui/SurfaceView.h>
+#include <ui/frmOperatorSelect.h>
 
 #include <platform/AppSetup.h>
 #include <platform/Random.h>
+#include <platform/TempDir.h>
 #include <testsupport/ScriptedDialogs.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +173,267 @@ TEST_F(PlayerWindowTest, PlayOrderListMirrorsTheModelAndReportsChoices) {
 
     model.clear();
     EXPECT_EQ(box->count(), 0);
+}
+
+TEST_F(PlayerWindowTest, TooltipsRightAfterStartAreTheDesignOnes) {
+    // Only the pressed states follow the switches at load; the tooltips
+    // change with the first command.
+    // The autoplay button has none of its own (Qt shows the button's name).
+    EXPECT_EQ(tooltip("autoplay"), QStringLiteral("autoplay"));
+    EXPECT_EQ(tooltip("music"), QStringLiteral("Open music or close music"));
+    EXPECT_EQ(tooltip("stretch"), QStringLiteral("Stretch photo to adapt whole screen, Closed"));
+    EXPECT_EQ(tooltip("effect"), QStringLiteral("Picture transform effect, Opened"));
+    EXPECT_TRUE(window.button(QStringLiteral("parameter"))->isEnabled());
+}
+
+TEST_F(PlayerWindowTest, ParameterSlidersFollowTheWeightRuleAndWriteAtOnce) {
+    for (int n = 1; n <= 8; ++n)
+        player.component().WriteInfoToIniFile(
+            QStringLiteral("Effect"), QStringLiteral("SlideValue_%1").arg(n), QStringLiteral("0"));
+    player.component().WriteInfoToIniFile(QStringLiteral("Effect"), QStringLiteral("EffectNumber"),
+                                          QStringLiteral("3"));
+    dlgParameter dialog(player, &window);
+    ASSERT_EQ(dialog.rowCount(), 3);
+    dialog.slider(0)->setValue(1);
+    dialog.slider(1)->setValue(1);
+    dialog.slider(2)->setValue(2);
+    EXPECT_EQ(dialog.percentLabel(0)->text(), QStringLiteral("25%"));
+    EXPECT_EQ(dialog.percentLabel(2)->text(), QStringLiteral("50%"));
+    EXPECT_EQ(player.component().getInfoFromIniFile(QStringLiteral("Effect"),
+                                                    QStringLiteral("Percent_3"), QString()),
+              QStringLiteral("50"));
+    // The only non-zero slider moved to 0 comes back to 1.
+    dialog.slider(0)->setValue(0);
+    dialog.slider(1)->setValue(0);
+    dialog.slider(2)->setValue(0);
+    EXPECT_EQ(dialog.slider(2)->value(), 1);
+    EXPECT_EQ(dialog.percentLabel(2)->text(), QStringLiteral("100%"));
+}
+
+TEST_F(PlayerWindowTest, NumberBoxesRefuseLettersTypedOrPastedAndLongNumbers) {
+    dlgParameter dialog(player, &window);
+    QLineEdit *seconds = dialog.secondsBox();
+    seconds->clear();
+    QTest::keyClicks(seconds, QStringLiteral("1a2"));
+    EXPECT_EQ(seconds->text(), QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("3x4"));
+    seconds->paste();
+    EXPECT_EQ(seconds->text(), QStringLiteral("12"));
+    seconds->clear();
+    QTest::keyClicks(seconds, QStringLiteral("123456789012"));
+    EXPECT_EQ(seconds->text().size(), kMaxParameterDigits);
+    // OK writes what the box holds; the pause it gives fits a 32-bit number.
+    dialog.accept();
+    EXPECT_EQ(player.component().getInfoFromIniFile(QStringLiteral("Stop"),
+                                                    QStringLiteral("StopTime"), QString()),
+              QStringLiteral("123456789"));
+    EXPECT_TRUE(SlideshowEngine::pauseSeconds(QStringLiteral("123456789")).has_value());
+}
+
+TEST(PlayerConfigure, SlashCShowsTheDialogWithoutTheSaverBoxAndEndsWhenItCloses) {
+    HermeticHome home;
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    bool boxHidden = false;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<dlgParameter *>(w); d && d->isVisible()) {
+                seen = true;
+                boxHidden = d->screenSaverBox()->isHidden();
+                d->close();
+            }
+        }
+    });
+    EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/c"))), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(boxHidden);
+    EXPECT_TRUE(player.state().bolScreenSaver);
+    EXPECT_FALSE(window.isVisible()); // the player window never showed
+}
+
+// A plain start: splash, then the shared chooser without New, listing
+// albums named in either case; a cancelled play password brings it back, and
+// the album chosen then plays.
+TEST(PlayerPlainStart, ChooserWithoutNewOpensTheChosenAlbumAfterItsPassword) {
+    HermeticHome home;
+    AppSetup::run();
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    auto script = std::make_shared<std::deque<ScriptedPasswordPrompt::Answer>>(
+        std::deque<ScriptedPasswordPrompt::Answer>{{ScriptedPasswordPrompt::Kind::Cancel, {}}});
+    auto log = std::make_shared<ScriptedPasswordPrompt::Log>();
+    Player player({dialogs, clock, random, pump, ScriptedPasswordPrompt::factory(script, log)});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    player.component().setProcessKeyName(
+        snapkit::Variant(QString::fromLatin1(Player::kProductKey)));
+    const QString folder = player.albumFolder();
+    QDir().mkpath(folder);
+    for (const auto &[name, title, password] :
+         {std::tuple{"a.pbk", "Alpha", ""}, {"B.PBK", "Bravo", "secret"}}) {
+        AlbumMaker album(folder + QLatin1Char('/') + QString::fromLatin1(name));
+        album.addSequence(0,
+                          album.addPicture(solidImage({8, 8}, 0xFF0000FFu), QStringLiteral("p")));
+        album.setSetting(QStringLiteral("Title"), QString::fromLatin1(title));
+        album.setSetting(QStringLiteral("PlayPassword"), QString::fromLatin1(password));
+        album.close();
+    }
+
+    QStringList listed;
+    bool newShown = true;
+    int showings = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<frmOperatorSelect *>(window.chooser());
+        if (!chooser || !chooser->isVisible())
+            return;
+        ++showings;
+        QTreeWidget *list = chooser->lstFileTitle;
+        listed.clear();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed << list->topLevelItem(i)->text(0) + QLatin1Char('=') +
+                          list->topLevelItem(i)->text(1);
+        newShown = chooser->cmdNewPicbook->isVisible();
+        // First B.PBK (its password is cancelled), then a.pbk.
+        const QString wanted = showings == 1 ? QStringLiteral("B.PBK") : QStringLiteral("a.pbk");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == wanted)
+                list->setCurrentItem(list->topLevelItem(i));
+        chooser->OKButton->click();
+    });
+    driver.start();
+    pump.at(60'000, [&] { player.engine().RequestExit(); });
+    EXPECT_EQ(player.Main(parseCommandLine(QString())), 0);
+
+    EXPECT_EQ(showings, 2);
+    listed.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("a.pbk=Alpha"), QStringLiteral("B.PBK=Bravo")}));
+    EXPECT_FALSE(newShown);
+    EXPECT_EQ(log->dialogs, 1); // B.PBK's password, cancelled
+    EXPECT_EQ(player.state().strAlbumFile, folder + QStringLiteral("/a.pbk"));
+    EXPECT_EQ(player.component().getInfoFromIniFile(QStringLiteral("Current"),
+                                                    QStringLiteral("Directory"), QString()),
+              folder);
+}
+
+TEST(PlayerPlainStart, ExitInTheChooserAsksAndEndsTheProgram) {
+    HermeticHome home;
+    AppSetup::run();
+    ScriptedDialogs dialogs;
+    dialogs.messageAnswers = {MsgResult::No, MsgResult::Yes};
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    int clicks = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *chooser = qobject_cast<frmOperatorSelect *>(window.chooser());
+        if (chooser && chooser->isVisible() && clicks < 2) {
+            ++clicks;
+            chooser->CancelButton->click();
+        }
+    });
+    driver.start();
+    EXPECT_EQ(player.Main(parseCommandLine(QString())), 0);
+    EXPECT_EQ(clicks, 2); // No keeps the chooser, Yes ends
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{QStringLiteral("Are you sure to exit?"),
+                                                   QStringLiteral("Are you sure to exit?")}));
+    EXPECT_TRUE(player.state().bolExit);
+}
+
+TEST(PlayerChangePassword, SlashAEndsAtOnceWithoutAWindow) {
+    HermeticHome home;
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/A 1234"))), 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PlayerWindowTest, TheOpenDialogAddsTheAlbumSuffix) {
+    click("open"); // cancelled: nothing changes
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    const FileDialogRequest &request = dialogs.openRequests.front();
+    EXPECT_EQ(request.title, QStringLiteral("Open Snapfolio"));
+    EXPECT_EQ(request.defaultSuffix, QStringLiteral("pbk"));
+    EXPECT_EQ(request.selectedFilter, 2);
+    EXPECT_TRUE(player.state().strAlbumFile.isEmpty());
+}
+
+// "/S" in its own window: the desktop as it was is the first picture (kept in
+// memory, never written to a file), the album plays, and a key ends the saver
+// with the fade back to the desktop.
+TEST(PlayerScreenSaver, OwnWindowStartsFromTheDesktopAndEndsOnAKey) {
+    HermeticHome home;
+    AppSetup::run();
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    player.component().setProcessKeyName(
+        snapkit::Variant(QString::fromLatin1(Player::kProductKey)));
+    const QString album = home.path(QStringLiteral("saver.pbk"));
+    {
+        AlbumMaker maker(album);
+        maker.addSequence(0,
+                          maker.addPicture(solidImage({16, 16}, 0xFF00FF00u), QStringLiteral("p")));
+        maker.close();
+    }
+    bool write = true;
+    QString value = album;
+    player.component().OpenZhuCeBiao(write, value, QStringLiteral("ScreenSavePbkFile"));
+    int shownSlides = 0;
+    pump.at(5'000, [&] {
+        shownSlides = player.state().lngShownSequence == 0 ? 1 : 0;
+        // The first movement is only recorded; a key ends the saver.
+        player.screenSaverMouseMove(QPointF(5, 5));
+        EXPECT_FALSE(player.state().bolExit);
+        player.screenSaverKey();
+    });
+    EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/s"))), 0);
+    EXPECT_EQ(shownSlides, 1);
+    EXPECT_TRUE(player.isOwnScreenSaver());
+    EXPECT_FALSE(player.desktopCover().isNull());
+    EXPECT_TRUE(player.state().strAlbumFile == album);
+    // No picture of the desktop on disk.
+    EXPECT_FALSE(QFile::exists(player.appSetupPath() + QStringLiteral("cover.gif")));
+    EXPECT_TRUE(
+        QDir(privateTempDir()).entryList({QStringLiteral("*PB!!!")}, QDir::Files).isEmpty());
+}
+
+TEST(PlayerScreenSaver, SlashSWithoutItsAlbumEndsWithoutAWindow) {
+    HermeticHome home;
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump(clock);
+    Player player({dialogs, clock, random, pump, {}});
+    frmShowcaster window(player);
+    player.setWindow(&window);
+    EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/S"))), 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 } // namespace

@@ -119,4 +119,17 @@ TEST_F(ShowcasterProcess, LaunchWithoutPasswordNeedsTheToken) {
     EXPECT_TRUE(workingCopies().isEmpty());
 }
 
+// A file manager passes the album's bare path: it plays, after its password.
+TEST_F(ShowcasterProcess, ABarePathAsksThePlayPasswordAndAClosedTerminalCleansUp) {
+    start(makeAlbum(QStringLiteral("secret")));
+    ASSERT_TRUE(waitForLine(QStringLiteral("showcaster: play password asked"), 30'000))
+        << trace.toStdString();
+    EXPECT_EQ(workingCopies().size(), 1);
+    ::kill(pid_t(process.processId()), SIGHUP);
+    EXPECT_TRUE(process.waitForFinished(20'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(workingCopies().isEmpty());
+}
+
 } // namespace

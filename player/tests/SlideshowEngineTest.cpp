@@ -184,4 +184,72 @@ TEST(SlideshowEngine, WaitSecondsCountsSecondBoundaries) {
     EXPECT_EQ(show.clock.tickCount(), 3000);
 }
 
+TEST(SlideshowEngine, AFarAwayPositionIsFoundInOneQuery) {
+    // A hostile album: one row at 2,000,000,000 after slide 0. Stepping over
+    // the gap must not probe every number in between.
+    Show show({0, 2000000000});
+    show.runUntilShown(3);
+    EXPECT_EQ(show.host.shownNumbers(), (std::vector<qint32>{0, 2000000000, 0}));
+    EXPECT_LE(show.host.nextQueries, 3);
+}
+
+TEST(SlideshowEngine, APositionWithoutItsPictureIsSkipped) {
+    // Position 0's picture row is missing: the show goes on with 1 and 2 and
+    // wraps past 0 again, instead of a blank screen for ever.
+    Show show({0, 1, 2});
+    show.host.broken = {0};
+    show.runUntilShown(4);
+    EXPECT_EQ(show.host.shownNumbers(), (std::vector<qint32>{1, 2, 1, 2}));
+}
+
+TEST(SlideshowEngine, AnAlbumOfOnlyBrokenPositionsStillSeesTheExit) {
+    Show show({0, 5});
+    show.host.broken = {0, 5};
+    show.pump.at(2000, [&] { show.engine.RequestExit(); });
+    show.engine.RunSlideshow();
+    EXPECT_TRUE(show.host.shown.empty());
+    EXPECT_LE(show.clock.tickCount(), 2000 + SlideshowEngine::kIdleMs);
+    EXPECT_EQ(show.host.shutdowns, 1);
+}
+
+struct CutCase {
+    const char *name;
+    std::function<void(SlideshowEngine &)> command;
+    bool exits;
+};
+
+class CommandDuringTransition : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CommandDuringTransition, EndsTheTransitionAtItsNextStep) {
+    Show show({0, 1, 2, 3});
+    const auto &c = GetParam();
+    bool cutSeen = false;
+    bool exitSeen = false;
+    show.host.duringTransition = [&] {
+        if (!show.host.shown.empty())
+            return;
+        c.command(show.engine);
+        // What the effect framework asks after every step.
+        cutSeen = show.controls.cutTransition;
+        exitSeen = show.state.bolExit;
+    };
+    show.runUntilShown(3);
+    EXPECT_EQ(cutSeen || exitSeen, true);
+    EXPECT_EQ(exitSeen, c.exits);
+    EXPECT_FALSE(show.controls.cutTransition); // cleared after the transition
+    if (c.exits) {
+        EXPECT_EQ(show.host.shownNumbers(), (std::vector<qint32>{0}));
+        EXPECT_EQ(show.host.shutdowns, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandDuringTransition,
+    ::testing::Values(CutCase{"Exit", [](SlideshowEngine &e) { e.RequestExit(); }, true},
+                      CutCase{"Forward", [](SlideshowEngine &e) { e.forward(); }, false},
+                      CutCase{"Back", [](SlideshowEngine &e) { e.back(); }, false},
+                      CutCase{"First", [](SlideshowEngine &e) { e.firstPicture(); }, false},
+                      CutCase{"Last", [](SlideshowEngine &e) { e.lastPicture(); }, false}),
+    [](const auto &tc) { return std::string(tc.param.name); });
+
 } // namespace

@@ -31,6 +31,21 @@ TEST(VerifyPasswordDialog, LooksAsBothProgramsExpect) {
     EXPECT_TRUE(dialog.strInputPassword.isEmpty());
 }
 
+TEST(VerifyPasswordDialog, GrowsToFitTheIncorrectLineInsteadOfSqueezingTheBox) {
+    dlgVerifyPassword dialog;
+    dialog.show();
+    const int boxHeight = dialog.txtPassword->height();
+    const int buttonHeight = dialog.cmdOK->height();
+    const int dialogHeight = dialog.height();
+    dialog.setIncorrectVisible(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.lblIncorrect->isVisible());
+    EXPECT_GT(dialog.height(), dialogHeight);
+    EXPECT_EQ(dialog.txtPassword->height(), boxHeight);
+    EXPECT_EQ(dialog.cmdOK->height(), buttonHeight);
+    EXPECT_GE(dialog.lblIncorrect->height(), dialog.lblIncorrect->sizeHint().height());
+}
+
 TEST(VerifyPasswordDialog, OkCancelEscAndCloseBox) {
     dlgVerifyPassword dialog;
     execWith(dialog, [&] {

@@ -65,7 +65,7 @@ TEST(DesignerLaunch, F5PlaysTheSavedAlbumWithoutItsPlayPassword) {
     VirtualDisplay x;
     ASSERT_FALSE(x.display().isEmpty()) << "Xvfb is needed (tools/deps.sh installs it)";
     testkit::DesignerWindows d;
-    const QString album = d.home.path(QStringLiteral("My Trip 2026.pbk"));
+    const QString album = d.home.path(QStringLiteral("My Trip, 2026.pbk"));
     {
         testing::AlbumMaker maker(album);
         maker.addSequence(0, maker.addPicture(testing::solidImage({320, 240}, 0xFF3080C0u),

@@ -209,6 +209,9 @@ TEST(WipeEffect, BadParametersReportOnceAndTheNewSlideIsShown) {
                  {"0", "20", "Division by zero"},
                  {"200", "soon", "Type mismatch"},
                  {"9999999999", "20", "Overflow"},
+                 // A 16-bit step counter, as Mask's: refused before any drawing.
+                 {"32768", "20", "Overflow"},
+                 {"40000", "1", "Overflow"},
                  {"-3", "20", nullptr}};
     for (const auto &c : cases) {
         testing::FrameworkRun run(QStringLiteral("Wipe"), makeWipe, {0.0, 0.0});
