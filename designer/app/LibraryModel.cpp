@@ -16,8 +16,7 @@ namespace {
 const QDate kDayZero(1899, 12, 30);
 
 QString textOf(const QVariant &value) {
-    return value.isNull() || value.typeId() == QMetaType::QByteArray ? QString()
-                                                                     : value.toString();
+    return value.isNull() || value.typeId() == QMetaType::QByteArray ? QString() : value.toString();
 }
 
 bool isNumber(const QVariant &v) {
@@ -202,8 +201,8 @@ QList<qint64> LibraryModel::checkedIds() const {
     return ids;
 }
 
-void LibraryModel::updateInformation(qint64 picId, const QString &title,
-                                     const QString &description, const QDateTime &date) {
+void LibraryModel::updateInformation(qint64 picId, const QString &title, const QString &description,
+                                     const QDateTime &date) {
     const int r = rowOf(picId);
     if (r < 0)
         return;
@@ -232,9 +231,9 @@ QString LibraryModel::rowStatusText(int row) const {
 }
 
 QString LibraryModel::columnKey(int column) {
-    static const QString keys[ColumnCount] = {
-        QStringLiteral("Title"), QStringLiteral("Sequance"), QStringLiteral("Date"),
-        QStringLiteral("Description"), QStringLiteral("Size")};
+    static const QString keys[ColumnCount] = {QStringLiteral("Title"), QStringLiteral("Sequance"),
+                                              QStringLiteral("Date"), QStringLiteral("Description"),
+                                              QStringLiteral("Size")};
     return column >= 0 && column < ColumnCount ? keys[column] : QString();
 }
 

@@ -26,8 +26,7 @@ QString placeholders(const QList<qint64> &ids, QVariantList *params) {
 }
 
 QString textOf(const QVariant &value) {
-    return value.isNull() || value.typeId() == QMetaType::QByteArray ? QString()
-                                                                     : value.toString();
+    return value.isNull() || value.typeId() == QMetaType::QByteArray ? QString() : value.toString();
 }
 
 } // namespace
@@ -52,9 +51,9 @@ PictureLibrary::Outcome PictureLibrary::deletePictures(const QList<qint64> &chec
     QVariantList params;
     const QString list = placeholders(checked, &params);
     QString error;
-    const auto inAlbum = m_album.scalar(
-        QStringLiteral("select count(*) from pic_Sequance where pic_ID in ") + list, params,
-        &error);
+    const auto inAlbum =
+        m_album.scalar(QStringLiteral("select count(*) from pic_Sequance where pic_ID in ") + list,
+                       params, &error);
     if (!inAlbum) {
         tell(error);
         return Outcome::Failed;
@@ -71,8 +70,8 @@ PictureLibrary::Outcome PictureLibrary::deletePictures(const QList<qint64> &chec
     // The picture and its overlays go together or not at all.
     db::Savepoint all(m_album, &error);
     if (!all.isActive() ||
-        !m_album.execute(QStringLiteral("delete from pic_Library where pic_ID in ") + list,
-                         params, &error) ||
+        !m_album.execute(QStringLiteral("delete from pic_Library where pic_ID in ") + list, params,
+                         &error) ||
         !m_album.execute(QStringLiteral("delete from pic_Text where pic_ID in ") + list, params,
                          &error) ||
         !all.release(&error)) {

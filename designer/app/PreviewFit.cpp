@@ -24,8 +24,8 @@ std::optional<QSize> parseSizeText(const QString &text) {
 QRect fitPreview(QSize picture, QSize pane) {
     if (picture.isEmpty() || pane.isEmpty())
         return {};
-    const double c = std::max(double(picture.width()) / pane.width(),
-                              double(picture.height()) / pane.height());
+    const double c =
+        std::max(double(picture.width()) / pane.width(), double(picture.height()) / pane.height());
     const int w = int(std::nearbyint(picture.width() / c));
     const int h = int(std::nearbyint(picture.height() / c));
     const int x = int(std::nearbyint((pane.width() - w) / 2.0));

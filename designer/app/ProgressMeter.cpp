@@ -9,7 +9,8 @@ namespace picbook::designer {
 QString remainTimeText(std::int64_t elapsedSeconds, double percent) {
     if (percent <= 0)
         return QString();
-    const auto s = std::int64_t(std::nearbyint(double(elapsedSeconds) * (100.0 - percent) / percent));
+    const auto s =
+        std::int64_t(std::nearbyint(double(elapsedSeconds) * (100.0 - percent) / percent));
     if (s < 0)
         return QString();
     if (s >= 61)

@@ -6,10 +6,12 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace picbook::designer {
@@ -63,6 +65,9 @@ void dlgEditValue::loadValues() {
 void dlgEditValue::showEvent(QShowEvent *event) {
     if (!m_loaded)
         loadValues();
+    // Centred on the screen, not on the small library window.
+    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 
@@ -80,9 +85,9 @@ void dlgEditValue::ok() {
 }
 
 void dlgEditValue::cancel() {
-    const MsgResult answer = m_dialogs.message({QStringLiteral("Are you sure to cancel?"),
-                                                QString(), MsgButtons::YesNo, MsgIcon::Information,
-                                                MsgResult::No});
+    const MsgResult answer =
+        m_dialogs.message({QStringLiteral("Are you sure to cancel?"), QString(), MsgButtons::YesNo,
+                           MsgIcon::Information, MsgResult::No});
     if (answer != MsgResult::Yes)
         return;
     bolCancel = true;

@@ -85,8 +85,8 @@ frmPictureLibrary::frmPictureLibrary(AlbumDocument &document, Dialogs &dialogs,
                                      snapkit::clsFileAndRegProcess &kit, const Clock &clock,
                                      QString programDir, QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      m_document(document), m_dialogs(dialogs), m_clock(clock),
-      m_programDir(std::move(programDir)), m_library(document.store().connection(), dialogs, kit),
+      m_document(document), m_dialogs(dialogs), m_clock(clock), m_programDir(std::move(programDir)),
+      m_library(document.store().connection(), dialogs, kit),
       m_previews(std::make_unique<ThumbnailLoader>(1, qint64(4) << 20)) {
     setObjectName(QStringLiteral("frmPictureLibrary"));
     setWindowTitle(QStringLiteral("Picture Library"));
@@ -208,8 +208,7 @@ void frmPictureLibrary::buildMenu() {
     add("mnu_Export", QStringLiteral("&Export Picture"), &frmPictureLibrary::exportPictures);
     add("mnu_Delete", QStringLiteral("&Delete Picture"), &frmPictureLibrary::deletePictures);
     m_options->addSeparator();
-    add("mnu_AddPicture", QStringLiteral("&Add Picture to Album"),
-        &frmPictureLibrary::addPictures);
+    add("mnu_AddPicture", QStringLiteral("&Add Picture to Album"), &frmPictureLibrary::addPictures);
     add("mnu_CheckedAll", QStringLiteral("&Checked All "), &frmPictureLibrary::checkAll);
     add("mnu_DeselectAll", QStringLiteral("Deselect All"), &frmPictureLibrary::deselectAll);
     m_options->addSeparator();
@@ -315,7 +314,8 @@ void frmPictureLibrary::dock() {
     const int statusHeight = main->statusBar() ? main->statusBar()->height() : 0;
     const QRect frame = frameGeometry();
     const QPoint inset = pos() - frame.topLeft();
-    move(QPoint(area.right() + 1 - frame.width(), area.bottom() + 1 - statusHeight - frame.height()) +
+    move(QPoint(area.right() + 1 - frame.width(),
+                area.bottom() + 1 - statusHeight - frame.height()) +
          inset);
 }
 

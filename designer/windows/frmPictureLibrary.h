@@ -68,9 +68,8 @@ private:
 class frmPictureLibrary : public QWidget {
     Q_OBJECT
 public:
-    frmPictureLibrary(AlbumDocument &document, Dialogs &dialogs,
-                      snapkit::clsFileAndRegProcess &kit, const Clock &clock, QString programDir,
-                      QWidget *owner);
+    frmPictureLibrary(AlbumDocument &document, Dialogs &dialogs, snapkit::clsFileAndRegProcess &kit,
+                      const Clock &clock, QString programDir, QWidget *owner);
     ~frmPictureLibrary() override;
 
     // After the pictures or the play order changed elsewhere: the board

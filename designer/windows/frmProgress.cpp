@@ -71,6 +71,7 @@ void frmProgress::setValue(double percent) {
     lblTime->setText(m_meter.timeLabel());
     if (m_meter.finished() && !m_closing) {
         m_closing = true;
+        cmdCancel->setEnabled(false);
         QTimer::singleShot(500, this, &QWidget::close);
     }
     QCoreApplication::processEvents();

@@ -50,23 +50,24 @@ protected:
               std::pair{QStringLiteral("Description"), QString()},
               std::pair{QStringLiteral("Date"), QStringLiteral("01/01/2020")},
               std::pair{QStringLiteral("Extra"), QStringLiteral("kept")}})
-            EXPECT_TRUE(
-                cn.execute(QStringLiteral("insert into pic_Text (pic_ID, txt_Name, [Text], "
-                                          "X_percent, Y_percent, Visible) values (?, ?, ?, 0, 0, 1)"),
-                           {id, name, text}));
+            EXPECT_TRUE(cn.execute(
+                QStringLiteral("insert into pic_Text (pic_ID, txt_Name, [Text], "
+                               "X_percent, Y_percent, Visible) values (?, ?, ?, 0, 0, 1)"),
+                {id, name, text}));
         return id;
     }
     void place(qint64 position, qint64 id) {
-        EXPECT_TRUE(
-            cn.execute(QStringLiteral("insert into pic_Sequance (pic_Sequance, pic_ID) values (?, ?)"),
-                       {position, id}));
+        EXPECT_TRUE(cn.execute(
+            QStringLiteral("insert into pic_Sequance (pic_Sequance, pic_ID) values (?, ?)"),
+            {position, id}));
     }
     qint64 count(const QString &sql, const QVariantList &params = {}) {
         return cn.scalar(sql, params).value_or(QVariant()).toLongLong();
     }
     QString text(qint64 id, const QString &name) {
-        return cn.scalar(QStringLiteral("select [Text] from pic_Text where pic_ID=? and txt_Name=?"),
-                         {id, name})
+        return cn
+            .scalar(QStringLiteral("select [Text] from pic_Text where pic_ID=? and txt_Name=?"),
+                    {id, name})
             .value_or(QVariant())
             .toString();
     }
@@ -97,8 +98,10 @@ TEST_F(Library, ListsEveryPictureWithItsFirstPositionAndTheSummary) {
     const qint64 a = add({QStringLiteral("beach.jpg"), QStringLiteral("2024-06-30 14:05:09"),
                           QStringLiteral("640 X 480"), QStringLiteral("sand")},
                          1'000'000);
-    const qint64 b = add({QStringLiteral("Anne's party.jpg"), QStringLiteral("2024-07-01"),
-                          QStringLiteral("1024 X 768"), {}},
+    const qint64 b = add({QStringLiteral("Anne's party.jpg"),
+                          QStringLiteral("2024-07-01"),
+                          QStringLiteral("1024 X 768"),
+                          {}},
                          234'567);
     add({QStringLiteral("cat.png"), {}, {}, {}}, 0);
     // Gaps and a second position of the same picture, as another tool may write.
@@ -130,8 +133,8 @@ TEST_F(Library, ListsEveryPictureWithItsFirstPositionAndTheSummary) {
 
     LibraryModel empty;
     db::Connection other;
-    ASSERT_TRUE(other.open(testing::testConnectionString(
-        testing::makeAlbum(dir, QStringLiteral("empty.pbk")))));
+    ASSERT_TRUE(other.open(
+        testing::testConnectionString(testing::makeAlbum(dir, QStringLiteral("empty.pbk")))));
     ASSERT_TRUE(empty.load(other));
     EXPECT_EQ(empty.rowCount(), 0);
     EXPECT_EQ(empty.summaryText(), QStringLiteral("Library: 0 Pictures 0 Bytes."));
@@ -305,8 +308,7 @@ TEST_F(Library, ImportReportsProgressPerFileAndStopsWhenCancelled) {
     EXPECT_EQ(progress, (QList<double>{0, 20, 40, 60, 80, 100}));
 
     int asked = 0;
-    const ImportResult part =
-        library.importFiles(files, {}, [&] { return ++asked > 2; });
+    const ImportResult part = library.importFiles(files, {}, [&] { return ++asked > 2; });
     EXPECT_TRUE(part.cancelled);
     EXPECT_EQ(part.imported, 2);
     EXPECT_TRUE(part.error.isEmpty());

@@ -73,8 +73,9 @@ struct LibraryWindow : DesignerWindows {
 
 TEST(PictureLibraryWindow, ListsTheAlbumAndPreviewsAtThePanesSize) {
     LibraryWindow d;
-    ASSERT_TRUE(d.album().execute(QStringLiteral("update pic_Library set pic_Size=? where pic_ID=?"),
-                                  {QStringLiteral("1600 X 1200"), d.beach}));
+    ASSERT_TRUE(
+        d.album().execute(QStringLiteral("update pic_Library set pic_Size=? where pic_ID=?"),
+                          {QStringLiteral("1600 X 1200"), d.beach}));
     d.app->reloadLibrary();
     LibraryModel &model = d.library().model();
     ASSERT_EQ(model.rowCount(), 2);
@@ -135,9 +136,9 @@ TEST(PictureLibraryWindow, ImportEditAndDeleteThroughTheWindow) {
     PictureInformation seen;
     d.library().editDialog = [&](const PictureInformation &info) {
         seen = info;
-        return std::optional<PictureInformation>(
-            {QStringLiteral("Anne's birthday"), QDateTime(QDate(2025, 5, 17), QTime(20, 15)),
-             QStringLiteral("cake")});
+        return std::optional<PictureInformation>({QStringLiteral("Anne's birthday"),
+                                                  QDateTime(QDate(2025, 5, 17), QTime(20, 15)),
+                                                  QStringLiteral("cake")});
     };
     d.library().editInformation();
     EXPECT_EQ(seen.title, QStringLiteral("Anne's party.jpg"));
