@@ -191,8 +191,9 @@ void BM_LibraryList(benchmark::State &state) {
         db::Savepoint all(album.cn);
         for (int i = 0; i < count; ++i) {
             album.cn.execute(
-                QStringLiteral("insert into pic_Library (pic_Title, pic_Date, pic_Size, "
-                               "pic_FileName, pic_FileSize, pictureBinary) values (?, ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "insert into pic_Library (pic_Title, pic_Date, pic_Size, "
+                    "pic_FileName, pic_FileSize, pictureBinary) values (?, ?, ?, ?, ?, ?)"),
                 {QStringLiteral("IMG_%1.JPG").arg(i * 7919 % count, 5, 10, QLatin1Char('0')),
                  QDateTime(QDate(2020, 1, 1).addDays(i % 2000), QTime(12, 0)),
                  QStringLiteral("6000 X 4000"), QStringLiteral("IMG.JPG"), 4'000'000,
@@ -216,8 +217,10 @@ void BM_LibraryList(benchmark::State &state) {
         QElapsedTimer t;
         t.start();
         model.load(album.cn);
+        const double loaded = t.nsecsElapsed() / 1e6;
         QCoreApplication::processEvents();
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.counters["load_ms"] = loaded;
         QElapsedTimer s;
         s.start();
         model.headerClicked(designer::LibraryModel::DateColumn);
@@ -229,7 +232,10 @@ void BM_LibraryList(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_ImportPictureFilesAlone)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPictureFilesAlone)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportThroughLibrary)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryList)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

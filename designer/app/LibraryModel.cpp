@@ -19,6 +19,40 @@ QString textOf(const QVariant &value) {
     return value.isNull() || value.typeId() == QMetaType::QByteArray ? QString() : value.toString();
 }
 
+int digits(const QString &text, int from, int count) {
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The stored date as the album layer writes it ("yyyy-MM-dd" or
+// "yyyy-MM-dd HH:mm:ss") read directly: the general parser tries several
+// formats per value, which dominates filling a list of ten thousand pictures.
+QVariant storedDate(const QVariant &stored) {
+    if (stored.typeId() == QMetaType::QString) {
+        const QString text = stored.toString();
+        if ((text.size() == 10 || text.size() == 19) && text.at(4) == u'-' && text.at(7) == u'-') {
+            const QDate day(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+            QTime time(0, 0);
+            if (text.size() == 19 && (text.at(10) == u' ' || text.at(10) == u'T') &&
+                text.at(13) == u':' && text.at(16) == u':')
+                time = QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+            else if (text.size() == 19)
+                time = QTime();
+            // Kept as written, without a time zone: a local date-time asks
+            // the C library for the zone on every value.
+            if (day.isValid() && time.isValid())
+                return QDateTime(day, time, Qt::UTC);
+        }
+    }
+    return db::dateTimeFromStored(stored);
+}
+
 bool isNumber(const QVariant &v) {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -105,7 +139,7 @@ bool LibraryModel::load(db::Connection &album, QString *error) {
         LibraryEntry e;
         e.picId = rows->value(0).toLongLong();
         e.title = textOf(rows->value(1));
-        e.date = db::dateTimeFromStored(rows->value(2));
+        e.date = storedDate(rows->value(2));
         e.description = textOf(rows->value(3));
         e.sizeText = textOf(rows->value(4));
         e.fileName = textOf(rows->value(5));
