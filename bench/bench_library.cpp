@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -103,6 +104,9 @@ Corpus &corpus() {
     return *c;
 }
 
+struct Album;
+void warmUp();
+
 // A blank album in the bench folder, opened.
 struct Album {
     Album() {
@@ -133,13 +137,34 @@ struct Probe {
     double largest = 0;
 };
 
+// Dirty pages of earlier steps are written out before a measurement starts,
+// so one import does not pay for the writing of another.
+void settle() {
+    QProcess::execute(QStringLiteral("sync"), {});
+}
+
 double g_aloneMBps = 0;
+
+// The first import of a process pays for growing the heap and loading the
+// image plugins; it runs once, unmeasured, so both measurements start alike.
+void warmUp() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Corpus &c = corpus();
+    snapkit::clsFileAndRegProcess kit;
+    Album album;
+    (void)ImportPictureFiles(c.files.mid(0, 10), album.cn, kit, nullptr);
+}
 
 void BM_ImportPictureFilesAlone(benchmark::State &state) {
     Corpus &c = corpus();
+    warmUp();
     snapkit::clsFileAndRegProcess kit;
     for (auto _ : state) {
         Album album;
+        settle();
         QElapsedTimer t;
         t.start();
         const ImportResult r = ImportPictureFiles(c.files, album.cn, kit, nullptr);
@@ -154,6 +179,7 @@ void BM_ImportPictureFilesAlone(benchmark::State &state) {
 
 void BM_ImportThroughLibrary(benchmark::State &state) {
     Corpus &c = corpus();
+    warmUp();
     snapkit::clsFileAndRegProcess kit;
     QuietDialogs dialogs;
     SystemClock clock;
@@ -163,6 +189,7 @@ void BM_ImportThroughLibrary(benchmark::State &state) {
         designer::frmProgress progress(clock);
         progress.setCancelHandler([] {});
         progress.show();
+        settle();
         Probe probe;
         QElapsedTimer t;
         t.start();
