@@ -113,6 +113,9 @@ AlbumStore::Private::makeWorkingCopy(const QString &source, QString *error,
         if (!copied) {
             lock.unlock();
             QFile::remove(path);
+            // Say where: a full or failing private folder is not the album's fault.
+            *error = QStringLiteral("No working copy of %1 could be made in %2: %3")
+                         .arg(source, dir, *error);
             return std::nullopt;
         }
         locks.push_back(std::move(lock));
@@ -163,6 +166,9 @@ bool AlbumStore::Private::openCopy(const QString &path, PasswordCheck check) {
         dialogs.inform(FormatError);
         return false;
     }
+    // What a save of this album killed half-way left beside it goes now,
+    // before it is forgotten for good.
+    removeLeftoverSaves(path);
     QString why;
     // Every page of the user's file is checked while it is copied, so the
     // two take the time of the copy alone; the copy then needs no page check

@@ -84,7 +84,9 @@ public:
     // "Error File Format!" when the file cannot be opened as an album, and
     // the system's reason when it cannot be copied (no space, unreadable).
     // The copy of a refused file, and the previous working copy once the
-    // album connection has left it, are deleted at once.
+    // album connection has left it, are deleted at once. The leftovers of a
+    // killed save beside the album are removed first (see
+    // removeLeftoverSaves).
     bool OpenAlbumFile(const QString &dir, const QString &fileName, bool checkEditPassword);
     // Takes over an existing working copy at path (one left by a program
     // that died), with the same checks as opening a file. The copy stays in

@@ -1,5 +1,7 @@
 #include "BlobIo.h"
 
+#include "EngineError.h"
+
 #include "Connection.h"
 #include "SqlText.h"
 
@@ -53,7 +55,7 @@ bool BlobHandle::open(sqlite3 *db, const BlobCell &cell, bool writable, QString 
         sqlite3_blob_open(db, cell.schema, cell.table.toUtf8().constData(),
                           cell.column.toUtf8().constData(), cell.rowid, writable ? 1 : 0, &m_blob);
     if (rc != SQLITE_OK) {
-        setError(error, QString::fromUtf8(sqlite3_errmsg(db)));
+        setError(error, engineErrorText(db));
         close();
         return false;
     }
@@ -74,7 +76,7 @@ std::int64_t BlobHandle::size() const {
 
 bool BlobHandle::read(std::int64_t offset, char *buffer, int count, QString *error) {
     if (sqlite3_blob_read(m_blob, buffer, count, int(offset)) != SQLITE_OK) {
-        setError(error, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        setError(error, engineErrorText(m_db));
         return false;
     }
     return true;
@@ -82,7 +84,7 @@ bool BlobHandle::read(std::int64_t offset, char *buffer, int count, QString *err
 
 bool BlobHandle::write(std::int64_t offset, const char *data, int count, QString *error) {
     if (sqlite3_blob_write(m_blob, data, count, int(offset)) != SQLITE_OK) {
-        setError(error, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        setError(error, engineErrorText(m_db));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "AlbumFormat.h"
 #include "ConnectionString.h"
 #include "DatabasePassword.h"
+#include "EngineError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,9 @@ void StatementLease::giveBack() {
 
 // --- Connection --------------------------------------------------------------
 
-Connection::Connection(QObject *parent) : QObject(parent) {}
+Connection::Connection(QObject *parent) : QObject(parent) {
+    installNotingVfs();
+}
 
 Connection::~Connection() {
     for (ConnectionClient *client : std::vector<ConnectionClient *>(m_clients))
@@ -115,10 +118,10 @@ bool Connection::openChecked(const QString &path, const QString &password, OpenM
                              QString *error) {
     const int flags = (mode == OpenMode::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_PRIVATECACHE;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, NotingVfsName);
     if (rc != SQLITE_OK) {
-        const QString text =
-            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString text = m_db ? engineErrorText(m_db) : QString::fromUtf8(sqlite3_errstr(rc));
         return fail(error, QStringLiteral("Cannot open '%1': %2").arg(path, text));
     }
     sqlite3_extended_result_codes(m_db, 1);
@@ -192,6 +195,35 @@ bool Connection::openChecked(const QString &path, const QString &password, OpenM
 
     if (mode == OpenMode::Read)
         return true;
+    // The quick check leaves out whether each index agrees with its table;
+    // edits through a damaged index would be saved as a damaged album. The
+    // indexed tables of an album are small, so checking them whole is cheap.
+    {
+        QStringList indexed;
+        {
+            StatementLease tables = prepare(
+                QStringLiteral("select distinct tbl_name from sqlite_schema where type='index'"),
+                &why);
+            if (!tables)
+                return notAlbum(why);
+            Statement::StepResult step;
+            while ((step = tables->step(&why)) == Statement::StepResult::Row)
+                indexed << tables->value(0).toString();
+            if (step == Statement::StepResult::Error)
+                return notAlbum(why);
+        }
+        for (const QString &name : indexed) {
+            QString quoted = name;
+            quoted.replace(u'\'', QStringLiteral("''"));
+            StatementLease check =
+                prepare(QStringLiteral("PRAGMA integrity_check('%1')").arg(quoted), &why);
+            if (!check || check->step(&why) != Statement::StepResult::Row)
+                return notAlbum(why);
+            const QString verdict = check->value(0).toString();
+            if (verdict != QLatin1StringView("ok"))
+                return notAlbum(QStringLiteral("the file is damaged (%1).").arg(verdict));
+        }
+    }
     // Rollback journal (never WAL: an album is one self-contained file), a
     // page cache that holds a few photos, and no fsync at every small commit
     // beyond what keeps the file consistent.

@@ -1,10 +1,14 @@
 #include "FileCopy.h"
 
+#include "AlbumFormat.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,18 +112,98 @@ bool copyFileToDescriptor(const QString &source, int fd, QString *error) {
     }
 }
 
-bool replaceFileAtomically(const QString &source, const QString &target, QString *error) {
-    QFileInfo info(target);
-    const QString finalPath = info.isSymLink() ? QFileInfo(info.symLinkTarget()).absoluteFilePath()
-                                               : info.absoluteFilePath();
-    const QString directory = QFileInfo(finalPath).absolutePath();
+namespace {
 
+QString resolvedTarget(const QString &target) {
+    const QFileInfo info(target);
+    return info.isSymLink() ? QFileInfo(info.symLinkTarget()).absoluteFilePath()
+                            : info.absoluteFilePath();
+}
+
+// ".<name>.saving-" and six characters of mkostemp's alphabet.
+bool isSavingName(const QString &candidate, const QString &prefix) {
+    if (candidate.size() != prefix.size() + 6 || !candidate.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < candidate.size(); ++i) {
+        const QChar c = candidate[i];
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Empty (killed before the first byte) or an SQLite file with our
+// application id: anything else of that name is not ours to delete.
+bool looksLikeOurSave(int fd) {
+    unsigned char header[72];
+    const ssize_t n = ::pread(fd, header, sizeof header, 0);
+    if (n == 0)
+        return true;
+    if (n < 16 || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return false;
+    if (n < 72)
+        return true; // cut off inside the header
+    const quint32 id = (quint32(header[68]) << 24) | (quint32(header[69]) << 16) |
+                       (quint32(header[70]) << 8) | quint32(header[71]);
+    return id == quint32(db::AlbumApplicationId);
+}
+
+} // namespace
+
+int removeLeftoverSaves(const QString &target) {
+    const QString finalPath = resolvedTarget(target);
+    const QString directory = QFileInfo(finalPath).absolutePath();
+    const QString prefix =
+        QStringLiteral(".") + QFileInfo(finalPath).fileName() + QStringLiteral(".saving-");
+    int removed = 0;
+    const QStringList names =
+        QDir(directory).entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!isSavingName(name, prefix))
+            continue;
+        const QByteArray path = QFile::encodeName(directory + u'/' + name);
+        Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || !looksLikeOurSave(fd.get()))
+            continue;
+        // A save in progress holds its file; the probe lock stays across the
+        // unlink so none can start holding it in between.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+bool replaceFileAtomically(const QString &source, const QString &target, QString *error) {
+    const QString finalPath = resolvedTarget(target);
+    const QString directory = QFileInfo(finalPath).absolutePath();
+    const QByteArray nativeTarget = QFile::encodeName(finalPath);
+
+    // The rename only asks the folder; the file's own permission is the
+    // user's word that it must not change.
+    struct stat current {};
+    if (::stat(nativeTarget.constData(), &current) == 0) {
+        const bool mayWrite = ::access(nativeTarget.constData(), W_OK) == 0;
+        const int why = mayWrite ? EACCES : errno;
+        if (!mayWrite || (current.st_mode & 0222) == 0) {
+            errno = why;
+            return failErrno(error, target);
+        }
+    }
+
+    removeLeftoverSaves(finalPath);
     QByteArray pattern =
         QFile::encodeName(directory + QStringLiteral("/.") + QFileInfo(finalPath).fileName() +
                           QStringLiteral(".saving-XXXXXX"));
     Descriptor out(::mkostemp(pattern.data(), O_CLOEXEC));
     if (out.get() < 0)
         return failErrno(error, target);
+    // Held until the file is renamed or removed, so that another program's
+    // clean-up of leftovers never takes a save in progress.
+    ::flock(out.get(), LOCK_SH);
     const auto abandon = [&](const QString &what) {
         const int code = errno;
         ::unlink(pattern.constData());
@@ -129,7 +213,7 @@ bool replaceFileAtomically(const QString &source, const QString &target, QString
 
     struct stat existing {};
     mode_t mode = 0666;
-    if (::stat(QFile::encodeName(finalPath).constData(), &existing) == 0) {
+    if (::stat(nativeTarget.constData(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -144,7 +228,7 @@ bool replaceFileAtomically(const QString &source, const QString &target, QString
     }
     if (::fsync(out.get()) != 0 || !out.close())
         return abandon(target);
-    if (::rename(pattern.constData(), QFile::encodeName(finalPath).constData()) != 0)
+    if (::rename(pattern.constData(), nativeTarget.constData()) != 0)
         return abandon(target);
     // The rename itself reaches the disk only with the directory.
     Descriptor dir(

@@ -1,5 +1,6 @@
 #include "Statement.h"
 
+#include "EngineError.h"
 #include "SqlText.h"
 #include "SqlValue.h"
 
@@ -15,7 +16,7 @@ void setError(QString *error, const QString &text) {
 }
 
 QString engineError(sqlite3 *db) {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return engineErrorText(db);
 }
 
 } // namespace

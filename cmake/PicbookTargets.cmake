@@ -42,6 +42,9 @@ function(picbook_library target type)
     endif()
     set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
                                                SOVERSION ${PROJECT_VERSION_MAJOR})
+    # Every shared library names the C library, also one that calls nothing
+    # of it directly (Debian's checks expect it).
+    target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
     if(arg_PUBLIC_COMPONENT)
         set_target_properties(${target} PROPERTIES
             LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR}

@@ -15,23 +15,19 @@ IniDocument IniDocument::parse(const QByteArray &bytes) {
         doc.m_bom = Utf8Bom;
         body.remove(0, Utf8Bom.size());
     }
+    // Lines end in LF, CR LF or a bare CR (old Mac editors); each keeps its own.
     qsizetype start = 0;
     while (start < body.size()) {
-        const qsizetype nl = body.indexOf('\n', start);
-        QByteArray text;
+        qsizetype end = start;
+        while (end < body.size() && body[end] != '\n' && body[end] != '\r')
+            ++end;
+        const QByteArray text = body.mid(start, end - start);
         QByteArray eol;
-        if (nl < 0) {
-            text = body.mid(start);
-            start = body.size();
-        } else {
-            text = body.mid(start, nl - start);
-            eol = "\n";
-            start = nl + 1;
+        if (end < body.size()) {
+            const bool crlf = body[end] == '\r' && end + 1 < body.size() && body[end + 1] == '\n';
+            eol = crlf ? QByteArrayLiteral("\r\n") : body.mid(end, 1);
         }
-        if (text.endsWith('\r') && !eol.isEmpty()) {
-            text.chop(1);
-            eol = "\r\n";
-        }
+        start = end + eol.size();
         Line line = classify(text);
         line.eol = eol;
         doc.m_lines.push_back(std::move(line));
@@ -80,8 +76,9 @@ QString IniDocument::valueOf(const Line &line) {
 }
 
 QByteArray IniDocument::newline() const {
+    // New lines follow the file's own first line break.
     for (const Line &line : m_lines) {
-        if (line.eol == "\r\n")
+        if (!line.eol.isEmpty())
             return line.eol;
     }
     return QByteArrayLiteral("\n");

@@ -18,7 +18,8 @@ namespace picbook {
 // surrounding blanks; a key is everything before the first '=' of its line.
 // A section header runs from '[' to the last ']' of its line. Lines that
 // start with ';' are comments. When a section name occurs more than once,
-// all its occurrences are searched in file order.
+// all its occurrences are searched in file order. Lines may end in LF, CR LF
+// or a bare CR, each kept as it is; new lines take the file's first kind.
 // Pure in-memory value type; no I/O.
 class PLATFORM_EXPORT IniDocument {
 public:
@@ -44,7 +45,7 @@ private:
     enum class Kind { Other, Section, Key };
     struct Line {
         QByteArray text; // without its line break
-        QByteArray eol;  // "\n", "\r\n" or empty for a last line without one
+        QByteArray eol;  // "\n", "\r\n", "\r" or empty for a last line without one
         Kind kind = Kind::Other;
         QString name; // section name or key name, trimmed
     };

@@ -2,7 +2,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace picbook {
 
@@ -20,14 +25,81 @@ QString tooLarge(QSize size) {
 }
 
 // Qt's own default (128 MB) refuses ordinary 50-megapixel photos; this limit
-// admits MaxPixels even when a decoder works in 64 bits per pixel, and stays
-// a backstop behind the header check.
+// admits MaxPixels at 32 bits per pixel, the depth pictures are painted in,
+// and nothing more. It is the backstop behind the header checks for what a
+// decoder allocates on its own account (an icon's embedded PNG, frames).
 void ensureAllocationLimit() {
     static const bool done = [] {
-        QImageReader::setAllocationLimit(int((PictureLoader::MaxPixels * 8) >> 20) + 1);
+        QImageReader::setAllocationLimit(int((PictureLoader::MaxPixels * 4) >> 20) + 1);
         return true;
     }();
     (void)done;
+}
+
+bool beyondCap(QSize size) {
+    return std::int64_t(size.width()) * size.height() > PictureLoader::MaxPixels;
+}
+
+quint32 le16(const unsigned char *p) {
+    return quint32(p[0]) | (quint32(p[1]) << 8);
+}
+
+quint32 le32(const unsigned char *p) {
+    return le16(p) | (le16(p + 2) << 16);
+}
+
+quint32 be32(const unsigned char *p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// The larger of two sizes in pixels.
+QSize larger(QSize a, QSize b) {
+    if (!a.isValid())
+        return b;
+    if (!b.isValid())
+        return a;
+    return std::int64_t(a.width()) * a.height() >= std::int64_t(b.width()) * b.height() ? a : b;
+}
+
+// The size an icon directory entry's image really has: an embedded PNG's
+// header, or a bitmap's info header (whose height counts the mask too).
+QSize iconImageSize(const unsigned char *p, qsizetype n, quint32 offset) {
+    if (offset >= quint64(n))
+        return {};
+    const unsigned char *image = p + offset;
+    const qsizetype left = n - qsizetype(offset);
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (left >= 24 && std::memcmp(image, png, 8) == 0) {
+        const quint32 w = be32(image + 16);
+        const quint32 h = be32(image + 20);
+        return QSize(int(std::min<quint32>(w, INT_MAX)), int(std::min<quint32>(h, INT_MAX)));
+    }
+    if (left >= 12 && le32(image) >= 12) {
+        const auto w = qint32(le32(image + 4));
+        const auto h = qint32(le32(image + 8));
+        const qint64 width = std::abs(qint64(w));
+        const qint64 height = std::abs(qint64(h)) / 2;
+        return QSize(int(std::min<qint64>(width, INT_MAX)), int(std::min<qint64>(height, INT_MAX)));
+    }
+    return {};
+}
+
+bool isGzip(const QByteArray &data) {
+    return data.size() >= 2 && uchar(data[0]) == 0x1F && uchar(data[1]) == 0x8B;
+}
+
+// Start tags of an XML text: '<' followed by a name character.
+int countElements(const QByteArray &text, int stopAfter) {
+    int count = 0;
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)))) != nullptr) {
+        ++p;
+        if (p < end && (std::isalpha(uchar(*p)) || *p == '_' || uchar(*p) >= 0x80) &&
+            ++count > stopAfter)
+            break;
+    }
+    return count;
 }
 
 bool rotatesQuarter(QImageIOHandler::Transformations t) {
@@ -38,15 +110,28 @@ QSize oriented(QSize size, QImageIOHandler::Transformations t) {
     return rotatesQuarter(t) ? size.transposed() : size;
 }
 
-// Checks what the reader found in the header; returns an error text or "".
-QString checkHeader(QImageReader &reader, QSize *stored) {
+// Checks what the reader found in the header (and, for the formats whose
+// header understates what decoding allocates, the bytes themselves); returns
+// an error text or "".
+// bytes gives the whole encoded picture; only the formats named here need it.
+QString checkHeader(QImageReader &reader, const std::function<QByteArray()> &bytes, QSize *stored) {
     if (!reader.canRead())
         return notAPicture();
+    const QByteArray format = reader.format();
+    const bool svg = format == "svg" || format == "svgz";
+    const bool understated = format == "gif" || format == "ico" || format == "cur";
+    const QByteArray whole = svg || understated ? bytes() : QByteArray();
+    if (svg) {
+        if (QString why = PictureLoader::svgRefusal(whole); !why.isEmpty())
+            return why;
+    }
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return notAPicture();
-    if (std::int64_t(size.width()) * size.height() > PictureLoader::MaxPixels)
+    if (beyondCap(size))
         return tooLarge(size);
+    if (const QSize hidden = PictureLoader::hiddenDecodeSize(whole); beyondCap(hidden))
+        return tooLarge(hidden);
     *stored = size;
     return {};
 }
@@ -127,7 +212,8 @@ bool PictureLoader::readHeader() {
         return false;
     if (m_headerRead)
         return true;
-    const QString error = checkHeader(m_reader, &m_storedSize);
+    const QString error = checkHeader(
+        m_reader, [this] { return m_data; }, &m_storedSize);
     if (!error.isEmpty())
         return fail(error);
     m_transform = m_reader.transformation();
@@ -148,10 +234,8 @@ std::optional<QImage> PictureLoader::read(QSize target) {
     }
     if (!readHeader())
         return std::nullopt;
-    if (m_reader.format() == "jpeg" && !jpegLooksComplete(m_data)) {
-        fail(QStringLiteral("The picture file is damaged or incomplete."));
-        return std::nullopt;
-    }
+    // A cut-off JPEG still shows what it holds; the caller learns of it.
+    m_incomplete = m_reader.format() == "jpeg" && !jpegLooksComplete(m_data);
     // The decoder scales before it applies the orientation.
     const QSize scaled = scaledDecodeSize(m_storedSize, oriented(target, m_transform));
     if (scaled.isValid())
@@ -162,6 +246,11 @@ std::optional<QImage> PictureLoader::read(QSize target) {
         return std::nullopt;
     }
     m_spent = true;
+    // Decoders that size their output themselves must not slip past the cap.
+    if (beyondCap(image.size())) {
+        fail(tooLarge(image.size()));
+        return std::nullopt;
+    }
     return paintingFormat(std::move(image));
 }
 
@@ -194,7 +283,13 @@ std::optional<QSize> PictureLoader::pictureSize(const QString &path, QString *er
         QImageReader reader(&file);
         reader.setDecideFormatFromContent(true);
         reader.setAutoTransform(true);
-        message = checkHeader(reader, &stored);
+        const auto whole = [&path] {
+            QFile again(path);
+            return again.open(QIODevice::ReadOnly) && again.size() <= MaxEncodedBytes
+                       ? again.readAll()
+                       : QByteArray();
+        };
+        message = checkHeader(reader, whole, &stored);
         if (message.isEmpty())
             return oriented(stored, reader.transformation());
     }
@@ -210,6 +305,42 @@ QSize PictureLoader::scaledDecodeSize(QSize stored, QSize target) {
     if (cover.width() >= stored.width() || cover.height() >= stored.height())
         return {};
     return cover;
+}
+
+QSize PictureLoader::hiddenDecodeSize(const QByteArray &data) {
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const qsizetype n = data.size();
+    if (n >= 10 && (data.startsWith("GIF87a") || data.startsWith("GIF89a")))
+        return QSize(int(le16(p + 6)), int(le16(p + 8)));
+    // ICONDIR: reserved 0, type 1 (icon) or 2 (cursor), count; 16-byte entries.
+    if (n < 6 || le16(p) != 0 || (le16(p + 2) != 1 && le16(p + 2) != 2))
+        return {};
+    const quint32 count = le16(p + 4);
+    QSize biggest;
+    for (quint32 i = 0; i < count; ++i) {
+        const qsizetype entry = 6 + qsizetype(i) * 16;
+        if (entry + 16 > n)
+            break;
+        // Width and height 0 stand for 256.
+        const int w = p[entry] ? p[entry] : 256;
+        const int h = p[entry + 1] ? p[entry + 1] : 256;
+        biggest = larger(biggest, QSize(w, h));
+        biggest = larger(biggest, iconImageSize(p, n, le32(p + entry + 12)));
+    }
+    return biggest;
+}
+
+QString PictureLoader::svgRefusal(const QByteArray &data) {
+    // Compressed drawings would have to be inflated to be bounded; they are
+    // rare enough as photos to be refused.
+    if (isGzip(data))
+        return QStringLiteral("Compressed SVG drawings are not supported.");
+    if (data.size() > MaxSvgBytes || countElements(data, MaxSvgElements) > MaxSvgElements)
+        return QStringLiteral(
+                   "The drawing is too complex to show (more than %1 elements or %2 MB).")
+            .arg(MaxSvgElements)
+            .arg(MaxSvgBytes >> 20);
+    return {};
 }
 
 bool PictureLoader::jpegLooksComplete(const QByteArray &data) {

@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 
+#include "BoundedRead.h"
 #include "IniDocument.h"
 
 #include <QDir>
@@ -32,12 +33,12 @@ std::optional<QByteArray> loadBytes(const QString &path, bool *exists, QString *
         *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    // Read at most one byte past the limit: the file may have grown since stat.
-    QByteArray bytes = file.read(ProfileFile::MaxFileSize + 1);
-    if (bytes.size() > ProfileFile::MaxFileSize) {
-        *error = QStringLiteral("%1 is too large for a profile").arg(path);
-        return std::nullopt;
-    }
+    // The file may have grown since stat; the read stops past the limit.
+    std::optional<QByteArray> bytes = readBounded(file, ProfileFile::MaxFileSize);
+    if (!bytes)
+        *error = file.error() != QFileDevice::NoError
+                     ? QStringLiteral("Cannot read %1: %2").arg(path, file.errorString())
+                     : QStringLiteral("%1 is too large for a profile").arg(path);
     return bytes;
 }
 

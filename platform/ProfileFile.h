@@ -16,7 +16,8 @@ namespace picbook {
 // 254 characters. Writing creates the folder, file, section and key as needed,
 // keeps every other line byte for byte and replaces the file atomically
 // (temporary file in the same folder, then rename). Files are UTF-8.
-// Profiles larger than 16 MiB are refused rather than read into memory.
+// Profiles larger than 16 MiB are refused rather than read into memory; a
+// read takes only the memory the file's bytes need.
 // Not synchronised: two processes writing at once, the last rename wins.
 class PLATFORM_EXPORT ProfileFile {
 public:

@@ -1,5 +1,6 @@
 #include "RegistryStore.h"
 
+#include "BoundedRead.h"
 #include "IniDocument.h"
 
 #include <QDir>
@@ -65,7 +66,10 @@ std::optional<QString> RegistryStore::readValue(RegRoot root, const QString &key
     QFile file(m_filePath);
     if (QFileInfo(m_filePath).size() > MaxRegistryFileSize || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const IniDocument doc = IniDocument::parse(file.read(MaxRegistryFileSize));
+    const std::optional<QByteArray> bytes = readBounded(file, MaxRegistryFileSize);
+    if (!bytes)
+        return std::nullopt;
+    const IniDocument doc = IniDocument::parse(*bytes);
     auto stored = doc.value(sectionName(root, keyPath), storedName(valueName));
     if (!stored)
         return std::nullopt;
@@ -94,9 +98,12 @@ bool RegistryStore::writeValue(RegRoot root, const QString &keyPath, const QStri
     const QFileInfo info(m_filePath);
     if (info.exists()) {
         QFile file(m_filePath);
-        if (!info.isFile() || info.size() > MaxRegistryFileSize || !file.open(QIODevice::ReadOnly))
+        std::optional<QByteArray> read;
+        if (info.isFile() && info.size() <= MaxRegistryFileSize && file.open(QIODevice::ReadOnly))
+            read = readBounded(file, MaxRegistryFileSize);
+        if (!read)
             return fail(error, QStringLiteral("Cannot read the registry file %1").arg(m_filePath));
-        bytes = file.readAll();
+        bytes = *read;
     }
     IniDocument doc = IniDocument::parse(bytes);
     doc.setValue(sectionName(root, keyPath), name, u'"' + text + u'"');

@@ -97,12 +97,39 @@ ExportResult ExportPictures(const QList<int> &ids, const QString &folder,
                            rows.Value(QStringLiteral("pic_FileName")).toString(),
                            [&kit](const QString &p) { return kit.FileExists(p); });
         db::Field *binary = rows.Fields(QStringLiteral("pictureBinary"));
+        const QString title = rows.Value(QStringLiteral("pic_Title")).toString();
+        // A picture whose bytes are missing would make an empty file that
+        // passes for an export.
+        if (binary && (binary->IsNull() || binary->ActualSize() <= 0)) {
+            const QString text = QStringLiteral("The picture \"%1\" (picture %2) has no stored "
+                                                "bytes; nothing was written for it.")
+                                     .arg(title)
+                                     .arg(rows.Value(QStringLiteral("pic_ID")).toLongLong());
+            result.failed << text;
+            if (dialogs)
+                dialogs->inform(text);
+            continue;
+        }
         QString failure;
-        if (binary && SaveFieldToFile(*binary, target, kit, dialogs, &failure))
+        if (binary && SaveFieldToFile(*binary, target, kit, dialogs, &failure)) {
             result.written << target;
-        else
+            // pic_FileSize is the length the picture had when it was stored.
+            const QVariant recorded = rows.Value(QStringLiteral("pic_FileSize"));
+            const qint64 stored = binary->ActualSize();
+            if (!recorded.isNull() && recorded.toLongLong() > stored) {
+                const QString text = QStringLiteral("%1 holds only %2 of the %3 bytes the picture "
+                                                    "had when it was stored.")
+                                         .arg(target)
+                                         .arg(stored)
+                                         .arg(recorded.toLongLong());
+                result.incomplete << text;
+                if (dialogs)
+                    dialogs->inform(text);
+            }
+        } else {
             result.failed << (binary ? failure
                                      : QStringLiteral("The album has no picture column."));
+        }
     }
     return result;
 }

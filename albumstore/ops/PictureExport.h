@@ -38,12 +38,18 @@ ALBUMOPS_EXPORT bool SaveFieldToFile(db::Field &field, const QString &path,
 
 struct ALBUMOPS_EXPORT ExportResult {
     QStringList written; // full paths, in the order written
-    QStringList failed;  // one description per picture that could not be written
+    // One description per picture that could not be written.
+    QStringList failed;
+    // One description per picture written short of the bytes it had when it
+    // was stored (its file is among written).
+    QStringList incomplete;
 };
 
 // Writes the stored pictures with the given ids into folder (which must
-// exist), named after their titles. A picture that cannot be written is
-// reported and the export goes on with the next one.
+// exist), named after their titles. A picture that cannot be written, or
+// whose bytes are missing (nothing stored: no file is made; fewer bytes than
+// pic_FileSize records: the file is written and reported), is reported and
+// the export goes on with the next one.
 ALBUMOPS_EXPORT ExportResult ExportPictures(const QList<int> &ids, const QString &folder,
                                             db::Connection &connection,
                                             snapkit::clsFileAndRegProcess &kit, Dialogs *dialogs);

@@ -65,6 +65,22 @@ const BadFileCase BadFiles[] = {
      [](const QTemporaryDir &d) {
          return makeAlbum(d, QStringLiteral("album.pbk"), QStringLiteral("another password"));
      }},
+    // An index that disagrees with its table passes the quick check; edits
+    // through it would be saved as a damaged album (found by fuzzing).
+    {"IndexDisagreesWithItsTable",
+     [](const QTemporaryDir &d) {
+         const QString path = makeAlbum(d, QStringLiteral("album.pbk"));
+         sqlite3 *db = nullptr;
+         sqlite3_open(QFile::encodeName(path).constData(), &db);
+         sqlite3_exec(db,
+                      "insert into pic_Sequance (pic_Sequance, pic_ID) values (0, 5), (1, 4);"
+                      "PRAGMA writable_schema=ON;"
+                      "update sqlite_schema set sql='CREATE INDEX pic_Sequance_by_position ON "
+                      "pic_Sequance (pic_ID)' where name='pic_Sequance_by_position';",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         return path;
+     }},
     {"NoPasswordVerifier",
      [](const QTemporaryDir &d) {
          const QString path = makeAlbum(d, QStringLiteral("album.pbk"));

@@ -36,6 +36,11 @@ int DesignerSettings::pictureHeightTwips() {
     return readInt(QStringLiteral("picH"), 1800);
 }
 
+void DesignerSettings::setPictureSizeTwips(int width, int height) {
+    write(QStringLiteral("picW"), QString::number(width));
+    write(QStringLiteral("picH"), QString::number(height));
+}
+
 bool DesignerSettings::pictureBorder() {
     return readInt(QStringLiteral("Border"), 1) != 0;
 }

@@ -23,6 +23,7 @@ public:
     // Thumbnail size in twips (picW, picH; 2400 x 1800).
     [[nodiscard]] int pictureWidthTwips();
     [[nodiscard]] int pictureHeightTwips();
+    void setPictureSizeTwips(int width, int height);
     // Border (1): thumbnails drawn with a border.
     [[nodiscard]] bool pictureBorder();
     void setPictureBorder(bool on);

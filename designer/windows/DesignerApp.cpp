@@ -1,5 +1,6 @@
 #include "DesignerApp.h"
 
+#include "BoardView.h"
 #include "dlgNewPicbook.h"
 #include "frmAlbumDesign.h"
 #include "frmPasswordSet.h"
@@ -76,6 +77,7 @@ DesignerApp::DesignerApp(Services services) : m_services(std::move(services)) {
     }
     QObject::connect(m_document.get(), &AlbumDocument::libraryWanted, m_window.get(),
                      [this] { toggleLibrary(); });
+    wireBoard();
 }
 
 void DesignerApp::useVerifyPasswordDialog() {
@@ -183,8 +185,16 @@ void DesignerApp::command(const QString &key) {
         toggleLibrary();
     else if (key == Border)
         toggleBorder();
-    // The board, the library window and the editors bring the other
-    // commands (move, remove, photo edit, layout, zoom, refresh).
+    else if (key == Move)
+        movePhoto();
+    else if (key == Remove)
+        removePhoto();
+    else if (key == ZoomIn || key == ZoomOut)
+        zoomBoard(key == ZoomIn);
+    else if (key == Refresh)
+        refreshBoard();
+    // The library window and the editors bring the other commands (photo
+    // edit, layout).
 }
 
 void DesignerApp::showProperties() {
@@ -241,22 +251,15 @@ void DesignerApp::toggleBorder() {
     const bool on = !m_settings.pictureBorder();
     m_settings.setPictureBorder(on);
     m_window->setBorderChecked(on);
+    m_window->board()->setBorder(on);
 }
 
 } // namespace picbook::designer
 
 namespace picbook::designer {
 
-void DesignerApp::refreshAlbum() {
-    m_window->updateCommands();
-}
-
 void DesignerApp::reloadLibrary() {
     m_library->LoadPicInfo();
-}
-
-std::vector<std::pair<qint32, qint64>> DesignerApp::selection() const {
-    return {};
 }
 
 } // namespace picbook::designer

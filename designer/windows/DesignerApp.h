@@ -79,6 +79,12 @@ public:
     void showTips();
     void toggleLibrary();
     void toggleBorder();
+    // The board's commands.
+    void movePhoto();
+    void removePhoto();
+    void moveSelectionBefore(int target);
+    void zoomBoard(bool bigger);
+    void refreshBoard();
     // Offers back the unsaved work of designers that died; true when one
     // was taken over.
     bool recoverUnsavedWork();
@@ -94,6 +100,7 @@ public:
 
 private:
     void useVerifyPasswordDialog();
+    void wireBoard();
 
     Services m_services;
     snapkit::clsFileAndRegProcess m_store;

@@ -3,6 +3,7 @@
 #include <designer/app/AlbumDocument.h>
 #include <designer/app/DesignerSettings.h>
 #include <designer/app/WindowTitle.h>
+#include <designer/windows/BoardView.h>
 
 #include <albumstore/AlbumStore.h>
 #include <albumstore/Connection.h>
@@ -45,12 +46,23 @@ frmAlbumDesign::frmAlbumDesign(AlbumDocument &document, DesignerSettings &settin
     buildStatusBar();
 
     auto *central = new QWidget(this);
-    m_picContain = new QWidget(central);
-    m_picContain->setObjectName(QStringLiteral("picContain"));
-    m_picContain->setAutoFillBackground(true);
     m_scrollBar = new QScrollBar(Qt::Vertical, central);
     m_scrollBar->setObjectName(QStringLiteral("FlatScrollBar1"));
-    m_scrollBar->setRange(0, 0);
+    m_picContain = new BoardView(*m_scrollBar, central);
+    m_picContain->setThumbnailSize(
+        QSize(m_settings.pictureWidthTwips(), m_settings.pictureHeightTwips()));
+    m_picContain->setPopupMenu(menu(QStringLiteral("mnu_Edit")));
+    connect(m_picContain, &BoardView::selectionChanged, this,
+            [this](int count, const QString &text) {
+                m_status[0]->setText(text);
+                m_status[0]->setToolTip(text);
+                setSelectionCount(count);
+            });
+    connect(m_picContain, &BoardView::paintProgress, this, [this](int done, int total) {
+        m_pgbPaint->setRange(0, std::max(1, total));
+        m_pgbPaint->setValue(done);
+        m_pgbPaint->setVisible(done < total);
+    });
     auto *layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -201,7 +213,11 @@ void frmAlbumDesign::buildStatusBar() {
     m_status[0]->setText(QStringLiteral("Welcome"));
     m_pgbPaint = new QProgressBar(m_status[2]);
     m_pgbPaint->setObjectName(QStringLiteral("pgbPaint"));
+    m_pgbPaint->setTextVisible(false);
     m_pgbPaint->setVisible(false);
+    auto *inPanel = new QHBoxLayout(m_status[2]);
+    inPanel->setContentsMargins(0, 0, 0, 0);
+    inPanel->addWidget(m_pgbPaint);
 }
 
 QMenu *frmAlbumDesign::menu(const QString &name) const {

@@ -19,6 +19,7 @@ class Dialogs;
 namespace picbook::designer {
 
 class AlbumDocument;
+class BoardView;
 class DesignerSettings;
 
 // The designer's main window: menus, tool bar, the thumbnail board with its
@@ -52,7 +53,7 @@ public:
     [[nodiscard]] QString statusText(int panel) const;
     // Sets a status panel's text and tooltip (1 to 3).
     void setStatusText(int panel, const QString &text);
-    [[nodiscard]] QWidget *board() const { return m_picContain; }
+    [[nodiscard]] BoardView *board() const { return m_picContain; }
 
     // Runs a command as its menu item or button would; unknown keys show
     // "Error".
@@ -78,7 +79,7 @@ private:
     QHash<QString, QAction *> m_buttons; // tool bar buttons by key
     QList<QMenu *> m_menus;
     QToolBar *m_toolbar = nullptr;
-    QWidget *m_picContain = nullptr;
+    BoardView *m_picContain = nullptr;
     QScrollBar *m_scrollBar = nullptr;
     QLabel *m_status[3] = {};
     QProgressBar *m_pgbPaint = nullptr;

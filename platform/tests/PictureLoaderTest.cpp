@@ -192,7 +192,6 @@ TEST(PictureLoaderTest, BadInputFailsWithAMessage) {
     const Case cases[] = {
         {"empty", QByteArray(), "empty"},
         {"random bytes", noise, "not a picture"},
-        {"truncated jpeg", jpeg.left(jpeg.size() * 2 / 3), "damaged or incomplete"},
         {"jpeg cut in its header", jpeg.left(40), ""},
         {"giant png header", giantPng(), "too large to load (60000 x 60000)"},
         {"giant bmp header", giantBmp(), "too large to load (16000 x 16000)"},
@@ -242,3 +241,83 @@ TEST(PictureLoaderTest, SizeComesFromTheHeaderBeforeDecoding) {
     EXPECT_EQ(image->size(), QSize(32, 24));
     EXPECT_FALSE(loader.read());
 }
+
+namespace {
+
+QByteArray le16(quint16 v) {
+    QByteArray out(2, Qt::Uninitialized);
+    qToLittleEndian(v, out.data());
+    return out;
+}
+
+// A GIF whose one frame is 1 x 1 on a logical screen of w x h: the decoder
+// paints the frame onto a canvas of the whole screen.
+QByteArray gifWithScreen(quint16 w, quint16 h) {
+    QByteArray gif = transparentGif();
+    gif.replace(6, 4, le16(w) + le16(h));
+    return gif;
+}
+
+// An icon whose directory entry says 16 x 16 but whose image is a PNG of
+// the given size (only its header; the check comes before any decoding).
+QByteArray iconHoldingPng(quint32 w, quint32 h) {
+    const QByteArray png =
+        QByteArrayLiteral("\x89PNG\r\n\x1a\n") +
+        pngChunk("IHDR", be32(w) + be32(h) + QByteArray("\x08\x02\x00\x00\x00", 5)) +
+        pngChunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
+        pngChunk("IEND", QByteArray());
+    QByteArray ico = le16(0) + le16(1) + le16(1);
+    ico += QByteArray("\x10\x10\x00\x00", 4) + le16(1) + le16(32) + le32(quint32(png.size())) +
+           le32(22);
+    return ico + png;
+}
+
+QByteArray svgWithShapes(int shapes) {
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\">";
+    for (int i = 0; i < shapes; ++i)
+        svg += "<rect x=\"" + QByteArray::number(i % 400) + "\" y=\"1\" width=\"2\" height=\"2\"/>";
+    return svg + "</svg>";
+}
+
+TEST(PictureLoaderTest, DecodersThatAllocateBeyondTheHeaderAreHeldToTheCap) {
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"gif screen 15000 x 15000", gifWithScreen(15000, 15000), "(15000 x 15000)"},
+        {"icon entry 16 x 16 holding a 15000 x 15000 png", iconHoldingPng(15000, 15000),
+         "(15000 x 15000)"},
+        {"svg of 200000 shapes", svgWithShapes(200'000), "too complex"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(PictureLoader::load(c.bytes, {64, 48}, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << error.toStdString();
+        PictureLoader measured(c.bytes);
+        EXPECT_FALSE(measured.size());
+    }
+    // Their small relatives still load.
+    EXPECT_EQ(PictureLoader::load(gifWithScreen(3, 2))->size(), QSize(3, 2));
+    EXPECT_EQ(PictureLoader::load(svgWithShapes(50))->size(), QSize(400, 300));
+    EXPECT_EQ(PictureLoader::hiddenDecodeSize(iconHoldingPng(40, 30)), QSize(40, 30));
+}
+
+TEST(PictureLoaderTest, ACutOffJpegShowsWhatItHolds) {
+    const QByteArray jpeg = encode(twoColour(400, 300), "JPEG");
+    PictureLoader whole(jpeg);
+    ASSERT_TRUE(whole.read());
+    EXPECT_FALSE(whole.incomplete());
+
+    PictureLoader cut(jpeg.left(jpeg.size() * 2 / 3));
+    const auto image = cut.read();
+    ASSERT_TRUE(image) << cut.errorString().toStdString();
+    EXPECT_TRUE(cut.incomplete());
+    EXPECT_EQ(image->size(), QSize(400, 300));
+    // The top rows came before the cut.
+    EXPECT_TRUE(near(image->pixel(10, 5), qRgb(255, 0, 0)));
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include <platform/BoundedRead.h>
 #include <platform/ProfileFile.h>
 
 #include <QDir>
@@ -5,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <random>
 #include <unistd.h>
@@ -220,6 +222,81 @@ TEST_F(ProfileFileTest, BinaryGarbageSurvivesAWrite) {
     EXPECT_TRUE(contents().startsWith(garbage));
     EXPECT_EQ(ProfileFile::readValue(path, QStringLiteral("stop"), QStringLiteral("stoptime")),
               QStringLiteral("5"));
+}
+
+} // namespace
+
+namespace {
+
+struct LineEnd {
+    const char *name;
+    QByteArray eol;
+};
+
+class ProfileLineEndTest : public ProfileFileTest, public ::testing::WithParamInterface<LineEnd> {};
+
+// Profiles written by other editors: every key reads, and a write changes
+// its line in place, in the file's own line ends, without a second section.
+TEST_P(ProfileLineEndTest, ReadsAndWritesInTheFilesOwnLineEnds) {
+    const QByteArray eol = GetParam().eol;
+    const QByteArray file =
+        "[Stop]" + eol + "StopTime=9" + eol + "[Current]" + eol + "MusicOpen=0" + eol;
+    put(file);
+    EXPECT_EQ(ProfileFile::readValue(path, QStringLiteral("Stop"), QStringLiteral("StopTime")),
+              QStringLiteral("9"));
+    EXPECT_EQ(ProfileFile::readValue(path, QStringLiteral("Current"), QStringLiteral("MusicOpen")),
+              QStringLiteral("0"));
+
+    ASSERT_TRUE(ProfileFile::writeValue(path, QStringLiteral("Stop"), QStringLiteral("StopTime"),
+                                        QStringLiteral("4")));
+    ASSERT_TRUE(ProfileFile::writeValue(path, QStringLiteral("Current"),
+                                        QStringLiteral("CoverFile"), QStringLiteral("c.gif")));
+    EXPECT_EQ(contents(), "[Stop]" + eol + "StopTime=4" + eol + "[Current]" + eol + "MusicOpen=0" +
+                              eol + "CoverFile=c.gif" + eol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileLineEndTest,
+                         ::testing::Values(LineEnd{"Lf", "\n"}, LineEnd{"CrLf", "\r\n"},
+                                           LineEnd{"BareCr", "\r"}),
+                         [](const ::testing::TestParamInfo<LineEnd> &param) {
+                             return std::string(param.param.name);
+                         });
+
+// A device that remembers the largest read asked of it.
+class CountingDevice final : public QIODevice {
+public:
+    explicit CountingDevice(QByteArray data) : m_data(std::move(data)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 largestRequest = 0;
+
+protected:
+    qint64 readData(char *out, qint64 max) override {
+        largestRequest = std::max(largestRequest, max);
+        const qint64 n = std::min<qint64>(max, m_data.size() - m_position);
+        std::memcpy(out, m_data.constData() + m_position, size_t(n));
+        m_position += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_position = 0;
+};
+
+TEST(BoundedRead, TakesWhatTheFileHoldsInSmallSteps) {
+    const QByteArray small("[Stop]\nStopTime=5\n");
+    CountingDevice device(small);
+    EXPECT_EQ(picbook::readBounded(device, ProfileFile::MaxFileSize), small);
+    // Never a buffer of the limit's size for a file of a few bytes.
+    EXPECT_LE(device.largestRequest, picbook::ReadStep);
+
+    CountingDevice large(QByteArray(3 * picbook::ReadStep + 5, 'x'));
+    EXPECT_EQ(picbook::readBounded(large, 3 * picbook::ReadStep + 5)->size(),
+              3 * picbook::ReadStep + 5);
+    CountingDevice tooLarge(QByteArray(3 * picbook::ReadStep + 5, 'x'));
+    EXPECT_FALSE(picbook::readBounded(tooLarge, 3 * picbook::ReadStep + 4));
 }
 
 } // namespace

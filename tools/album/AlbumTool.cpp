@@ -44,10 +44,31 @@ QString AlbumTool::usage() {
         "                             given, to the end of the play order\n"
         "  list FILE                  show the play order and the picture library\n"
         "  export FILE FOLDER         write every stored picture into FOLDER\n"
+        "  --help                     show this text\n"
+        "  --version                  show the version\n"
         "\n"
         "Albums with an edit password (import) or a play password (list, export)\n"
         "ask for it on the terminal, or read it as one line from standard input.\n"
-        "Exit status: 0 success, 1 failure, 2 wrong usage.\n");
+        "Exit status: 0 success, 1 failure, 2 wrong usage.\n"
+        "\n"
+        "To play an album, open it with Showcaster (from the applications menu or\n"
+        "the file manager), or run:\n"
+        "  showcaster -1,FILE\n"
+        "Snapfolio Designer (snapfolio-designer FILE) edits it in a window.\n");
+}
+
+QString AlbumTool::version() {
+    return QStringLiteral("picbook-album %1\n").arg(QStringLiteral(PICBOOK_VERSION));
+}
+
+int AlbumTool::checkAlbumPath(const QString &file) {
+    const QFileInfo info(absolute(file));
+    if (!info.exists())
+        return fail(QStringLiteral("%1 does not exist.").arg(info.absoluteFilePath()));
+    if (info.isDir())
+        return fail(
+            QStringLiteral("%1 is a folder, not an album file.").arg(info.absoluteFilePath()));
+    return 0;
 }
 
 int AlbumTool::fail(const QString &message) {
@@ -65,6 +86,10 @@ int AlbumTool::run(const QStringList &args) {
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
         m_out << usage();
+        return 0;
+    }
+    if (command == QLatin1String("--version") || command == QLatin1String("-V")) {
+        m_out << version();
         return 0;
     }
     auto wrongUsage = [&](const QString &why) {
@@ -117,15 +142,17 @@ int AlbumTool::newAlbum(const QString &file, const QString &title) {
 }
 
 int AlbumTool::import(const QString &file, const QStringList &pictures) {
+    if (const int code = checkAlbumPath(file))
+        return code;
     const QFileInfo album(absolute(file));
     Session s;
     if (!s.store.OpenAlbumFile(album.path(), album.fileName(), true))
-        return 1;
+        return fail(QStringLiteral("%1 was left as it was.").arg(album.absoluteFilePath()));
     QStringList paths;
     for (const QString &p : pictures)
         paths << absolute(p);
     const bool showProgress = ::isatty(STDERR_FILENO);
-    const ImportResult result =
+    ImportResult result =
         ImportPictureFiles(paths, s.store.connection(), s.kit, &s.dialogs, [&](double percent) {
             if (showProgress) {
                 m_err << "\rImporting... " << QString::number(percent, 'f', 1) << " %";
@@ -135,16 +162,33 @@ int AlbumTool::import(const QString &file, const QStringList &pictures) {
     if (showProgress)
         m_err << '\n';
     bool ordered = true;
-    for (int id : result.pictureIds)
-        ordered = AppendToPlayOrder(id, -1, s.store.connection(), &s.dialogs) && ordered;
-    if (result.imported > 0 && !s.store.SaveWorkingCopyTo(album.absoluteFilePath()))
+    for (int id : result.pictureIds) {
+        // One failure of the album is enough: the rest would fail alike.
+        if (!AppendToPlayOrder(id, -1, s.store.connection(), &s.dialogs)) {
+            ordered = false;
+            break;
+        }
+    }
+    // Only a whole result is saved: after a failure of the album itself the
+    // working copy may hold half of it.
+    const bool save = result.imported > 0 && ordered && !result.albumError;
+    if (save && !s.store.SaveWorkingCopyTo(album.absoluteFilePath()))
         return fail(QStringLiteral("%1 was left as it was.").arg(album.absoluteFilePath()));
+    if (!save && !(result.error.isEmpty() && ordered))
+        m_err << "picbook-album: " << album.absoluteFilePath() << " was left as it was.\n";
+    if (!save)
+        result.imported = 0;
     m_out << "Imported " << result.imported << " of " << paths.size() << " pictures into "
-          << album.absoluteFilePath() << '\n';
+          << album.absoluteFilePath();
+    if (result.storedWithWarning > 0)
+        m_out << " (" << result.storedWithWarning << " stored with a warning)";
+    m_out << ".\n";
     return result.error.isEmpty() && ordered ? 0 : 1;
 }
 
 int AlbumTool::list(const QString &file) {
+    if (const int code = checkAlbumPath(file))
+        return code;
     Session s;
     if (!s.store.OpenAlbum(absolute(file), true))
         return 1;
@@ -189,7 +233,11 @@ int AlbumTool::list(const QString &file) {
 }
 
 int AlbumTool::exportAll(const QString &file, const QString &folder) {
+    if (const int code = checkAlbumPath(file))
+        return code;
     const QString target = absolute(folder);
+    if (QFileInfo(target).exists() && !QFileInfo(target).isDir())
+        return fail(QStringLiteral("%1 is a file, not a folder.").arg(target));
     if (!QDir().mkpath(target))
         return fail(QStringLiteral("The folder %1 cannot be created.").arg(target));
     Session s;
@@ -209,8 +257,12 @@ int AlbumTool::exportAll(const QString &file, const QString &folder) {
         ExportPictures(all, target, s.store.connection(), s.kit, &s.dialogs);
     for (const QString &written : result.written)
         m_out << written << '\n';
-    m_out << "Exported " << result.written.size() << " of " << all.size() << " pictures.\n";
-    return result.failed.isEmpty() ? 0 : 1;
+    const qsizetype complete = result.written.size() - result.incomplete.size();
+    m_out << "Exported " << complete << " of " << all.size() << " pictures";
+    if (!result.incomplete.isEmpty())
+        m_out << " (" << result.incomplete.size() << " more written incomplete)";
+    m_out << ".\n";
+    return result.failed.isEmpty() && result.incomplete.isEmpty() ? 0 : 1;
 }
 
 } // namespace picbook

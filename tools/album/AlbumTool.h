@@ -14,6 +14,7 @@ public:
     int run(const QStringList &arguments);
 
     [[nodiscard]] static QString usage();
+    [[nodiscard]] static QString version();
 
 private:
     int newAlbum(const QString &file, const QString &title);
@@ -21,6 +22,9 @@ private:
     int list(const QString &file);
     int exportAll(const QString &file, const QString &folder);
     int fail(const QString &message);
+    // 0 when file names something that may be an album; else 1 after a
+    // message that says it does not exist or is a folder.
+    int checkAlbumPath(const QString &file);
 
     QTextStream &m_out;
     QTextStream &m_err;

@@ -42,10 +42,20 @@ MsgResult TerminalDialogs::message(const MessageRequest &request) {
 }
 
 std::optional<QString> TerminalDialogs::password(const QString &title, const QString &prompt) {
-    // A script that pipes a wrong password must not loop for ever.
-    if (++m_passwordAttempts > 3)
-        return std::nullopt;
     const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+    // Without a terminal the prompt is not shown, but the verdict on the
+    // password read before must still reach the user.
+    const QString incorrect = QStringLiteral("Incorrect password !");
+    if (tty < 0 && prompt.contains(incorrect)) {
+        ++m_messages;
+        QTextStream(stderr) << "picbook-album: " << incorrect << '\n';
+    }
+    // A script that pipes a wrong password must not loop for ever.
+    if (++m_passwordAttempts > 3) {
+        if (tty >= 0)
+            ::close(tty);
+        return std::nullopt;
+    }
     if (tty < 0) {
         const auto line = readLine(STDIN_FILENO);
         if (!line)

@@ -81,6 +81,7 @@ TEST_F(AlbumOps, ImportStoresFileRowsOverlaysAndProgress) {
     EXPECT_EQ(progress, (QList<double>{0.0, 33.3, 66.7, 100.0}));
     // The text file goes in with an empty size after one message.
     EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(result.storedWithWarning, 1);
 
     const auto lib = rows(QStringLiteral(
         "select pic_ID, pic_Title, pic_FileName, pic_Size, pic_FileSize, pic_Description "
@@ -129,8 +130,10 @@ TEST_F(AlbumOps, FailingFileEndsImportAndKeepsEarlierPictures) {
     const ImportResult result = ImportPictureFiles(files, cn, kit, &dialogs);
 
     EXPECT_EQ(result.imported, 1);
-    EXPECT_EQ(result.error, QStringLiteral("File not found"));
-    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("File not found")});
+    const QString message = files[1] + QStringLiteral(": File not found");
+    EXPECT_EQ(result.error, message);
+    EXPECT_FALSE(result.albumError);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{message});
     EXPECT_EQ(rows(QStringLiteral("select pic_Title from pic_Library")).size(), 1);
     EXPECT_EQ(rows(QStringLiteral("select * from pic_Text")).size(), 3);
 
@@ -189,6 +192,53 @@ TEST_F(AlbumOps, ExportWritesBytesAndNeverOverwrites) {
     EXPECT_TRUE(missing.written.isEmpty());
     EXPECT_EQ(missing.failed.size(), 1);
     EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// Every warning names its file, and the result counts what went in with one.
+TEST_F(AlbumOps, ImportWarningsNameTheirFile) {
+    const QString good = picture(QStringLiteral("good.jpg"), {320, 240}, "JPEG");
+    const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
+    {
+        const QByteArray whole = readFile(good);
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.left(whole.size() * 2 / 3));
+    }
+    const QString text = writeFile(dir, QStringLiteral("notes.txt"), "not a picture");
+    const ImportResult result = ImportPictureFiles({good, cut, text}, cn, kit, &dialogs);
+    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(result.storedWithWarning, 2);
+    ASSERT_EQ(result.warnings.size(), 2);
+    EXPECT_TRUE(result.warnings[0].startsWith(cut + QStringLiteral(": ")));
+    EXPECT_TRUE(result.warnings[0].contains(QStringLiteral("damaged or incomplete")));
+    EXPECT_TRUE(result.warnings[1].startsWith(text + QStringLiteral(": ")));
+    EXPECT_EQ(dialogs.messageTexts(), result.warnings);
+    // The cut picture still has its size: the player shows what it holds.
+    EXPECT_EQ(rows(QStringLiteral("select pic_Size from pic_Library where pic_Title='cut.jpg'"))
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              QStringLiteral("320 X 240"));
+}
+
+// An export must not pass an empty or short file off as the picture.
+TEST_F(AlbumOps, ExportReportsMissingBytes) {
+    const QString src = picture(QStringLiteral("whole.png"), {40, 30}, "PNG");
+    ASSERT_EQ(ImportPictureFiles({src, src, src}, cn, kit, &dialogs).imported, 3);
+    ASSERT_TRUE(cn.execute(QStringLiteral("update pic_Library set pictureBinary=NULL, "
+                                          "pic_Title='gone.png' where pic_ID=2")));
+    ASSERT_TRUE(cn.execute(QStringLiteral("update pic_Library set pic_FileSize=pic_FileSize+100, "
+                                          "pic_Title='short.png' where pic_ID=3")));
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    const ExportResult result =
+        ExportPictures({1, 2, 3}, dir.filePath(QStringLiteral("out")), cn, kit, &dialogs);
+    EXPECT_EQ(result.written.size(), 2);
+    ASSERT_EQ(result.failed.size(), 1);
+    EXPECT_TRUE(result.failed[0].contains(QStringLiteral("\"gone.png\"")));
+    ASSERT_EQ(result.incomplete.size(), 1);
+    EXPECT_TRUE(result.incomplete[0].contains(QStringLiteral("short.png")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out/gone.png"))));
+    EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
 TEST_F(AlbumOps, AppendToPlayOrder) {

@@ -130,8 +130,75 @@ TEST_F(AlbumToolTest, EditAndPlayPasswordsAreAsked) {
     EXPECT_EQ(run({QStringLiteral("import"), album, photos[0]}, "edit\nEDIT\n").code, 1);
     EXPECT_EQ(digest(album), before);
     EXPECT_EQ(run({QStringLiteral("import"), album, photos[0]}, "wrong\nEdit\n").code, 0);
+    // A wrong password on standard input is named as such.
+    const ToolRun wrong = run({QStringLiteral("list"), album}, "nope\n");
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Incorrect password !")))
+        << wrong.err.toStdString();
     EXPECT_EQ(run({QStringLiteral("list"), album}, "Edit\n").code, 1);
     EXPECT_EQ(run({QStringLiteral("list"), album}, "Play\n").code, 0);
+}
+
+// What a new user runs into first: paths that are not albums, a read-only
+// album, questions about the tool itself, and pictures with something wrong.
+TEST_F(AlbumToolTest, TellsANewUserWhatIsWrong) {
+    ASSERT_EQ(run({QStringLiteral("new"), album}).code, 0);
+    const QString missing = home.path(QStringLiteral("nothing.pbk"));
+    const QString folder = home.path(QStringLiteral("a folder.pbk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        QStringList args;
+        int code;
+        QString err;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("list"), missing}, 1, missing + QStringLiteral(" does not exist.")},
+        {{QStringLiteral("import"), missing, photos[0]},
+         1,
+         missing + QStringLiteral(" does not exist.")},
+        {{QStringLiteral("export"), missing, home.path(QStringLiteral("out"))},
+         1,
+         missing + QStringLiteral(" does not exist.")},
+        {{QStringLiteral("list"), folder}, 1, folder + QStringLiteral(" is a folder")},
+        {{QStringLiteral("import"), folder, photos[0]}, 1, folder + QStringLiteral(" is a folder")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Error File Format!")));
+    }
+
+    const ToolRun version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("picbook-album ")));
+    EXPECT_TRUE(run({QStringLiteral("--help")}).out.contains(QStringLiteral("showcaster -1,FILE")));
+
+    // A picture with something wrong goes in with a warning that names it.
+    const QString text = home.path(QStringLiteral("notes.txt"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    const ToolRun warned = run({QStringLiteral("import"), album, photos[0], text});
+    EXPECT_EQ(warned.code, 0);
+    EXPECT_TRUE(warned.err.contains(text + QStringLiteral(": The file is not a picture")))
+        << warned.err.toStdString();
+    EXPECT_TRUE(warned.out.contains(QStringLiteral("Imported 2 of 2 pictures into ") + album +
+                                    QStringLiteral(" (1 stored with a warning).")))
+        << warned.out.toStdString();
+
+    // An album the user made read-only stays as it is.
+    QFile::setPermissions(album, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray before = digest(album);
+    const ToolRun refused = run({QStringLiteral("import"), album, photos[1]});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Permission denied")))
+        << refused.err.toStdString();
+    EXPECT_EQ(digest(album), before);
+    EXPECT_EQ(QFileInfo(album).permissions() & QFile::WriteOwner, 0);
 }
 
 } // namespace
