@@ -192,7 +192,7 @@ QString checkPictureFile(const QString &path, QString *sizeText) {
 
 ImportResult ImportPictureFiles(const QStringList &paths, db::Connection &connection,
                                 snapkit::clsFileAndRegProcess &kit, Dialogs *dialogs,
-                                const ProgressCallback &progress) {
+                                const ProgressCallback &progress, const CancelCheck &cancelled) {
     ImportResult result;
     QString error;
     // One transaction for the whole batch keeps the disk work to one commit;
@@ -212,6 +212,10 @@ ImportResult ImportPictureFiles(const QStringList &paths, db::Connection &connec
     const int total = int(paths.size());
     bool full = false;
     for (int i = 0; i < total; ++i) {
+        if (cancelled && cancelled()) {
+            result.cancelled = true;
+            break;
+        }
         db::Savepoint one(connection, &error);
         int id = -1;
         QString warning;

@@ -50,7 +50,12 @@ struct ALBUMOPS_EXPORT ImportResult {
     // full disk), not because of a picture file: nothing of it was kept, and
     // the album must not be saved as if it were whole.
     bool albumError = false;
+    // Stopped by the user before a file; error stays empty.
+    bool cancelled = false;
 };
+
+// Asked before each file: true ends the import there (the user cancelled).
+using CancelCheck = std::function<bool()>;
 
 // Copies picture files into the album's picture library, in the given order:
 // one pic_Library row with the file's bytes, pixel size, name and date, plus the
@@ -61,11 +66,10 @@ struct ALBUMOPS_EXPORT ImportResult {
 // is about. Pictures the decoder cannot measure still go in, with an empty
 // size text, and cut-off JPEGs as they are, each after a warning. When the
 // working copy's folder runs out of room the message says which folder is
-// full.
-ALBUMOPS_EXPORT ImportResult ImportPictureFiles(const QStringList &paths,
-                                                db::Connection &connection,
-                                                snapkit::clsFileAndRegProcess &kit,
-                                                Dialogs *dialogs,
-                                                const ProgressCallback &progress = {});
+// full. A cancel (checked before each file) keeps the pictures imported
+// before it.
+ALBUMOPS_EXPORT ImportResult ImportPictureFiles(
+    const QStringList &paths, db::Connection &connection, snapkit::clsFileAndRegProcess &kit,
+    Dialogs *dialogs, const ProgressCallback &progress = {}, const CancelCheck &cancelled = {});
 
 } // namespace picbook

@@ -38,17 +38,23 @@ AlbumDocument::AlbumDocument(AlbumStore &store, Dialogs &dialogs, DesignerSettin
 void AlbumDocument::setLongWork(std::function<void(const std::function<void()> &)> longWork) {
     m_longWork = std::move(longWork);
     m_store.setLongWork([this](const std::function<void()> &work) {
-        ++m_busy;
-        if (m_busy == 1)
-            emit busyChanged(true);
-        if (m_longWork)
-            m_longWork(work);
-        else
-            work();
-        --m_busy;
-        if (m_busy == 0)
-            emit busyChanged(false);
+        runBusy([this, &work] {
+            if (m_longWork)
+                m_longWork(work);
+            else
+                work();
+        });
     });
+}
+
+void AlbumDocument::runBusy(const std::function<void()> &work) {
+    ++m_busy;
+    if (m_busy == 1)
+        emit busyChanged(true);
+    work();
+    --m_busy;
+    if (m_busy == 0)
+        emit busyChanged(false);
 }
 
 void AlbumDocument::setOpenedFilePathName(const QString &path) {

@@ -47,6 +47,10 @@ public:
 
     // How long work is run (see AlbumStore::LongWork); inline by default.
     void setLongWork(std::function<void(const std::function<void()> &)> longWork);
+    // Runs work here, on this thread, as long work: isBusy() holds and the
+    // album commands stay disabled until it returns. For work on the album
+    // connection that lets events run between its steps (an import).
+    void runBusy(const std::function<void()> &work);
 
     // The commands. Each returns true when it did what it was asked (an album
     // made, opened, saved); false when the user cancelled or it failed (its

@@ -13,6 +13,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -59,7 +60,10 @@ struct ThumbnailLoader::Private {
     explicit Private(qint64 budget) : decodedBudget(budget) {}
 
     void work();
-    QImage decode(db::Connection &album, QString &openPath, const Request &request);
+    // The thumbnail; a null image when the picture cannot be decoded;
+    // nullopt when its bytes could not be read now (the album busy with an
+    // import, say), which is tried again the next time it is wanted.
+    std::optional<QImage> decode(db::Connection &album, QString &openPath, const Request &request);
     void storeDecoded(const Key &key, const QImage &image);
 
     mutable std::mutex mutex;
@@ -99,8 +103,8 @@ void ThumbnailLoader::Private::storeDecoded(const Key &key, const QImage &image)
     }
 }
 
-QImage ThumbnailLoader::Private::decode(db::Connection &album, QString &openPath,
-                                        const Request &request) {
+std::optional<QImage> ThumbnailLoader::Private::decode(db::Connection &album, QString &openPath,
+                                                       const Request &request) {
     QString wantedPath;
     QString wantedPassword;
     {
@@ -112,20 +116,26 @@ QImage ThumbnailLoader::Private::decode(db::Connection &album, QString &openPath
         album.close();
         openPath = wantedPath;
         if (wantedPath.isEmpty() ||
-            !album.openForReading(db::albumConnectionString(wantedPath, wantedPassword)))
-            return {};
+            !album.openForReading(db::albumConnectionString(wantedPath, wantedPassword))) {
+            album.close();
+            return std::nullopt;
+        }
     }
     QByteArray bytes;
     {
         auto statement =
             album.prepare(QStringLiteral("select pictureBinary from pic_Library where pic_ID=?"));
-        if (!statement || !statement->bind({request.picId}) ||
-            statement->step() != db::Statement::StepResult::Row)
-            return {};
+        if (!statement || !statement->bind({request.picId}))
+            return std::nullopt;
+        const db::Statement::StepResult step = statement->step();
+        if (step == db::Statement::StepResult::Done)
+            return QImage(); // no such picture: nothing to show
+        if (step != db::Statement::StepResult::Row)
+            return std::nullopt;
         bytes = statement->value(0).toByteArray();
     }
     if (bytes.isEmpty())
-        return {};
+        return QImage();
     PictureLoader loader(bytes);
     const auto image = loader.read(request.size);
     return image ? fitted(*image, request.size) : QImage();
@@ -149,8 +159,8 @@ void ThumbnailLoader::Private::work() {
             startedIn = generation;
             ++inFlight[keyOf(request.picId, request.size)];
         }
-        QImage image = decode(album, openPath, request);
-        const QByteArray small = image.isNull() ? QByteArray() : compress(image);
+        const std::optional<QImage> image = decode(album, openPath, request);
+        const QByteArray small = !image || image->isNull() ? QByteArray() : compress(*image);
         const Key key = keyOf(request.picId, request.size);
         {
             std::lock_guard lock(mutex);
@@ -160,7 +170,7 @@ void ThumbnailLoader::Private::work() {
             // A thumbnail of an album that was left meanwhile is dropped.
             if (startedIn != generation || stopping)
                 continue;
-            if (compressed.find(key) == compressed.end()) {
+            if (image && compressed.find(key) == compressed.end()) {
                 compressed[key] = small;
                 compressedBytes += small.size();
             }

@@ -6,6 +6,7 @@
 #include "frmLayout.h"
 #include "frmPasswordSet.h"
 #include "frmPhotoDesign.h"
+#include "frmPictureLibrary.h"
 #include "frmTip.h"
 
 #include <designer/app/CommandStates.h>
@@ -59,6 +60,14 @@ DesignerApp::DesignerApp(Services services) : m_services(std::move(services)) {
     m_window = std::make_unique<frmAlbumDesign>(*m_document, m_settings, m_services.dialogs);
     m_window->onCommand = [this](const QString &key) { command(key); };
     m_window->setLibraryChecked(m_settings.libraryShown());
+    m_library = std::make_unique<frmPictureLibrary>(*m_document, m_services.dialogs, m_store,
+                                                    m_clock, m_programDir, m_window.get());
+    m_library->onAlbumChanged = [this] { refreshAlbum(); };
+    m_library->onSummary = [this](const QString &text) { m_window->setStatusText(2, text); };
+    m_library->onClosedByUser = [this] {
+        m_settings.setLibraryShown(false);
+        m_window->setLibraryChecked(false);
+    };
 
     m_albums.setPropertyDialog([this](db::Connection &album) {
         dlgNewPicbook dialog(m_services.dialogs, m_store, album, m_window.get());
@@ -117,6 +126,10 @@ bool DesignerApp::start(const QString &commandLine) {
         QDir().mkdir(folder);
     m_window->placeWindow();
     m_window->show();
+    if (m_settings.libraryShown()) {
+        m_library->show();
+        m_library->dock();
+    }
     QCoreApplication::processEvents();
     if (qEnvironmentVariable("PICBOOK_TRACE") == QStringLiteral("1")) {
         // For tests and benchmarks that watch the program from outside.
@@ -229,11 +242,16 @@ void DesignerApp::showTips() {
 }
 
 void DesignerApp::toggleLibrary() {
-    // The library window itself comes with the thumbnail board; its
-    // setting and check mark already follow the command.
     const bool shown = !m_settings.libraryShown();
     m_settings.setLibraryShown(shown);
     m_window->setLibraryChecked(shown);
+    if (shown) {
+        m_library->show();
+        m_library->dock();
+        m_library->LoadPicInfo();
+    } else {
+        m_library->hide();
+    }
 }
 
 namespace {
@@ -304,6 +322,8 @@ void DesignerApp::toggleBorder() {
 
 namespace picbook::designer {
 
-void DesignerApp::reloadLibrary() {}
+void DesignerApp::reloadLibrary() {
+    m_library->LoadPicInfo();
+}
 
 } // namespace picbook::designer

@@ -4,6 +4,7 @@
 #include <designer/app/AlbumDocument.h>
 #include <designer/app/DesignerSettings.h>
 #include <designer/app/UnsavedWork.h>
+#include <platform/Clock.h>
 #include <snapkit/clsFileAndRegProcess.h>
 
 #include <QString>
@@ -21,6 +22,7 @@ namespace picbook::designer {
 
 class ProcessStarter;
 class frmAlbumDesign;
+class frmPictureLibrary;
 
 // Snapfolio Designer put together: the settings store, the album store and
 // document, the main window and the windows around it, and the start-up
@@ -56,6 +58,7 @@ public:
     bool start(const QString &commandLine);
 
     [[nodiscard]] frmAlbumDesign &window() const { return *m_window; }
+    [[nodiscard]] frmPictureLibrary &library() const { return *m_library; }
     [[nodiscard]] AlbumDocument &document() { return *m_document; }
     [[nodiscard]] AlbumStore &albums() { return m_albums; }
     [[nodiscard]] DesignerSettings &settings() { return m_settings; }
@@ -115,6 +118,8 @@ private:
     std::unique_ptr<UnsavedWork> m_unsaved;
     std::unique_ptr<AlbumDocument> m_document;
     std::unique_ptr<frmAlbumDesign> m_window;
+    SystemClock m_clock;
+    std::unique_ptr<frmPictureLibrary> m_library;
 };
 
 } // namespace picbook::designer

@@ -231,6 +231,13 @@ QString frmAlbumDesign::statusText(int panel) const {
     return panel >= 1 && panel <= 3 ? m_status[panel - 1]->text() : QString();
 }
 
+void frmAlbumDesign::setStatusText(int panel, const QString &text) {
+    if (panel < 1 || panel > 3)
+        return;
+    m_status[panel - 1]->setText(text);
+    m_status[panel - 1]->setToolTip(text);
+}
+
 int frmAlbumDesign::minimumWindowWidth() const {
     // One thumbnail with its margins and the scroll bar always fit.
     const double tpp = twipsPerPixel(this);

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] QAction *button(const QString &key) const { return m_buttons.value(key); }
     [[nodiscard]] QMenu *menu(const QString &name) const;
     [[nodiscard]] QString statusText(int panel) const;
+    // Sets a status panel's text and tooltip (1 to 3).
+    void setStatusText(int panel, const QString &text);
     [[nodiscard]] BoardView *board() const { return m_picContain; }
 
     // Runs a command as its menu item or button would; unknown keys show

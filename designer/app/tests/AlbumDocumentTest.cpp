@@ -219,5 +219,20 @@ TEST_F(AlbumDocumentTest, LongWorkMarksTheDocumentBusy) {
     EXPECT_EQ(busy.count() % 2, 0);
 }
 
+TEST_F(AlbumDocumentTest, WorkRunHereStaysBusyUntilTheOutermostEnds) {
+    QSignalSpy busy(&doc(), &AlbumDocument::busyChanged);
+    std::vector<bool> inside;
+    doc().runBusy([&] {
+        inside.push_back(doc().isBusy());
+        doc().runBusy([&] { inside.push_back(doc().isBusy()); });
+        inside.push_back(doc().isBusy());
+    });
+    EXPECT_EQ(inside, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(doc().isBusy());
+    ASSERT_EQ(busy.count(), 2);
+    EXPECT_TRUE(busy.at(0).at(0).toBool());
+    EXPECT_FALSE(busy.at(1).at(0).toBool());
+}
+
 } // namespace
 } // namespace picbook::designer

@@ -205,9 +205,9 @@ TEST_F(BoardAlbum, AnEmptyPlayOrderShowsNothing) {
     EXPECT_FALSE(board().visible(0, model.count()));
 }
 
-// Waits until every wanted thumbnail arrived.
+// Waits until every wanted thumbnail arrived (or was given up for now).
 void waitReady(ThumbnailLoader &loader) {
-    for (int i = 0; i < 500 && loader.pending() > 0; ++i)
+    for (int i = 0; i < 1500 && loader.pending() > 0; ++i)
         QTest::qWait(10);
     QCoreApplication::processEvents();
     ASSERT_EQ(loader.pending(), 0);
@@ -266,6 +266,22 @@ TEST_F(BoardAlbum, SmallPicturesAreNotEnlargedAndBrokenOnesShowNothing) {
     loader.want({{ids[6], QSize(160, 120)}});
     waitReady(loader);
     EXPECT_EQ(loader.decodes(), decodes);
+}
+
+TEST_F(BoardAlbum, AThumbnailThatCouldNotBeReadIsTriedAgain) {
+    // An import holding the album: its pictures cannot be read for now.
+    ASSERT_TRUE(cn.execute(QStringLiteral("begin exclusive")));
+    ASSERT_TRUE(cn.execute(QStringLiteral("update setting set Title='busy'")));
+    ThumbnailLoader loader;
+    loader.setAlbum(path, picbook::testing::installedDatabasePassword());
+    const QSize box(160, 120);
+    loader.want({{ids[0], box}});
+    waitReady(loader);
+    EXPECT_TRUE(loader.thumbnail(ids[0], box).isNull());
+    ASSERT_TRUE(cn.execute(QStringLiteral("commit")));
+    loader.want({{ids[0], box}});
+    waitReady(loader);
+    EXPECT_FALSE(loader.thumbnail(ids[0], box).isNull());
 }
 
 } // namespace
