@@ -148,7 +148,9 @@ bool AlbumStore::Private::checkPassword(db::Connection &probe, PasswordCheck che
 
 void AlbumStore::Private::dropCopy(const QString &path) {
     std::erase_if(locks, [&](const FileLock &l) { return l.path() == path; });
-    removeWorkingCopy(path);
+    // Unlinking a large file takes the file system a while (a third of a
+    // second for 500 MB): the window keeps painting meanwhile.
+    runLong([&] { removeWorkingCopy(path); });
 }
 
 bool AlbumStore::Private::switchTo(db::Connection &probe) {
