@@ -2,7 +2,8 @@
 // screen of thumbnails, every thumbnail with the memory they hold and the
 // largest gap of a 10 ms timer on the user-interface thread meanwhile, and a
 // move of photos followed by a rebuild (which must decode nothing). The
-// reference is one full decode of the same 24-megapixel photo.
+// references are a full and a bare 1/8 DCT decode of the same 24-megapixel
+// photo.
 // Run: bin/bench_designer_board
 // Environment: PICBOOK_BENCH_DIR (scratch folder, default: current
 // directory), PICBOOK_BENCH_PHOTOS (photos in the album, default 1000).
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -129,6 +131,18 @@ void BM_ReferenceFullDecode(benchmark::State &state) {
     state.counters["photo_KB"] = double(scratch().photo.size()) / 1024.0;
 }
 
+// The yardstick of the thumbnails: a bare DCT 1/8 decode of the photo.
+void BM_ReferenceEighthDecode(benchmark::State &state) {
+    for (auto _ : state) {
+        QBuffer buffer(&scratch().photo);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setScaledSize(reader.size() / 8);
+        const QImage image = reader.read();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
 void BM_BoardLoad(benchmark::State &state) {
     for (auto _ : state) {
         BoardModel model;
@@ -138,7 +152,8 @@ void BM_BoardLoad(benchmark::State &state) {
     state.counters["photos"] = scratch().photos;
 }
 
-// What a user waits for after opening the album: the thumbnails in view.
+// What a user waits for after opening the album: the thumbnails in view
+// (60 at 160 x 120 in a 1728 x 972 window).
 void BM_FirstScreen(benchmark::State &state) {
     BoardModel model;
     model.load(album());
@@ -147,11 +162,11 @@ void BM_FirstScreen(benchmark::State &state) {
         loader.setAlbum(scratch().album, g_password);
         QElapsedTimer t;
         t.start();
-        loader.want(requests(model, 0, 30));
+        loader.want(requests(model, 0, 60));
         waitAll(loader);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }
-    state.counters["thumbnails"] = 30;
+    state.counters["thumbnails"] = 60;
 }
 
 void BM_EveryThumbnail(benchmark::State &state) {
@@ -199,6 +214,7 @@ void BM_MoveAndRebuild(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_ReferenceFullDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReferenceEighthDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BoardLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_EveryThumbnail)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
