@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "LargestGap.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace picbook;
@@ -95,24 +97,13 @@ db::Connection &album() {
 }
 
 // Runs events until the loader has made everything asked for; returns the
-// largest gap of a 10 ms timer meanwhile (milliseconds).
+// largest stall of the event loop meanwhile (milliseconds).
 double waitAll(ThumbnailLoader &loader) {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 largest = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        largest = std::max(largest, now - last);
-        last = now;
+    return largestGap([&] {
+        while (loader.pending() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
     });
-    probe.start();
-    while (loader.pending() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-    return double(largest);
 }
 
 std::vector<ThumbnailLoader::Request> requests(const BoardModel &model, int first, int count) {

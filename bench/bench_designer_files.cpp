@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "LargestGap.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -84,26 +86,6 @@ Scratch &scratch() {
 
 void syncAll() {
     ::sync();
-}
-
-// Runs work while a 10 ms timer ticks; returns the largest gap between ticks
-// (milliseconds).
-double largestGap(const std::function<void()> &work) {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 largest = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        largest = std::max(largest, now - last);
-        last = now;
-    });
-    probe.start();
-    work();
-    largest = std::max(largest, clock.elapsed() - last);
-    return double(largest);
 }
 
 struct Designer {

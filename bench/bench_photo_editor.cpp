@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "LargestGap.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace picbook;
@@ -83,24 +85,6 @@ struct Scratch {
 Scratch &scratch() {
     static Scratch s;
     return s;
-}
-
-double largestGap(const std::function<void()> &work) {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 largest = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        largest = std::max(largest, now - last);
-        last = now;
-    });
-    probe.start();
-    work();
-    largest = std::max(largest, clock.elapsed() - last);
-    return double(largest);
 }
 
 void BM_DecodeFullSize(benchmark::State &state) {

@@ -5,7 +5,7 @@
 #include "PlayerBenchAlbum.h"
 
 #include <platform/PictureLoader.h>
-#include <player/app/SlideComposer.h>
+#include <slide/SlideComposer.h>
 #include <slide/SlideGeometry.h>
 #include <slide/Surface.h>
 #include <snapkit/clsFileAndRegProcess.h>
@@ -48,7 +48,7 @@ Fixture &fixture() {
 
 void BM_ComposeSlide(benchmark::State &state) {
     Fixture &f = fixture();
-    player::SlideComposer composer(f.album, f.component, f.picLoadNew, f.picProcess);
+    slide::SlideComposer composer(f.album, f.component, f.picLoadNew, f.picProcess);
     for (auto _ : state) {
         composer.LoadSlidePicture(0, false);
         composer.ComposeSlide(false);

@@ -17,9 +17,9 @@
 #include <player/app/PlayerSurfaces.h>
 #include <player/app/SequenceModel.h>
 #include <player/app/ShowControls.h>
-#include <player/app/SlideComposer.h>
 #include <player/app/SlideshowEngine.h>
 #include <player/effects/SnapkitEffectSettings.h>
+#include <slide/SlideComposer.h>
 #include <snapkit/clsFileAndRegProcess.h>
 
 #include <QFile>

@@ -5,6 +5,8 @@
 #include <platform/Dialogs.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace picbook {
 
@@ -113,8 +115,15 @@ std::vector<qint64> reorderBefore(const std::vector<PlayRow> &rows,
     return order;
 }
 
-bool MoveSelectionBefore(db::Connection &connection, const std::vector<PlayRow> &selection,
-                         int target, QString *error) {
+namespace {
+
+// Rewrites the play order as change makes it from the rows and the indices
+// of the selected ones, in one transaction.
+bool rewritePlayOrder(db::Connection &connection, const std::vector<PlayRow> &selection,
+                      QString *error,
+                      const std::function<std::optional<std::vector<qint64>>(
+                          const std::vector<PlayRow> &rows, const std::vector<int> &selected,
+                          QString *error)> &change) {
     db::Savepoint all(connection, error);
     if (!all.isActive())
         return false;
@@ -123,30 +132,40 @@ bool MoveSelectionBefore(db::Connection &connection, const std::vector<PlayRow> 
     if (!why.isEmpty())
         return failWith(error, why);
     const std::vector<int> selected = indicesOf(rows, selection);
-    if (selected.empty())
-        return failWith(error, QStringLiteral("The selected photos are no longer in the album."));
-    if (!writePlayOrder(connection, reorderBefore(rows, selected, target), error))
+    const std::optional<std::vector<qint64>> order = change(rows, selected, error);
+    if (!order || !writePlayOrder(connection, *order, error))
         return false;
     return all.release(error);
 }
 
+} // namespace
+
+bool MoveSelectionBefore(db::Connection &connection, const std::vector<PlayRow> &selection,
+                         int target, QString *error) {
+    return rewritePlayOrder(
+        connection, selection, error,
+        [target](const std::vector<PlayRow> &rows, const std::vector<int> &selected,
+                 QString *why) -> std::optional<std::vector<qint64>> {
+            if (selected.empty()) {
+                failWith(why, QStringLiteral("The selected photos are no longer in the album."));
+                return std::nullopt;
+            }
+            return reorderBefore(rows, selected, target);
+        });
+}
+
 bool RemoveFromPlayOrder(db::Connection &connection, const std::vector<PlayRow> &selection,
                          QString *error) {
-    db::Savepoint all(connection, error);
-    if (!all.isActive())
-        return false;
-    QString why;
-    const std::vector<PlayRow> rows = readPlayOrder(connection, &why);
-    if (!why.isEmpty())
-        return failWith(error, why);
-    const std::vector<int> selected = indicesOf(rows, selection);
-    std::vector<qint64> kept;
-    for (int i = 0; i < int(rows.size()); ++i)
-        if (std::find(selected.begin(), selected.end(), i) == selected.end())
-            kept.push_back(rows[size_t(i)].picId);
-    if (!writePlayOrder(connection, kept, error))
-        return false;
-    return all.release(error);
+    return rewritePlayOrder(connection, selection, error,
+                            [](const std::vector<PlayRow> &rows, const std::vector<int> &selected,
+                               QString *) -> std::optional<std::vector<qint64>> {
+                                std::vector<qint64> kept;
+                                for (int i = 0; i < int(rows.size()); ++i)
+                                    if (std::find(selected.begin(), selected.end(), i) ==
+                                        selected.end())
+                                        kept.push_back(rows[size_t(i)].picId);
+                                return kept;
+                            });
 }
 
 } // namespace picbook

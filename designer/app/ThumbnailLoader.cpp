@@ -65,6 +65,17 @@ struct ThumbnailLoader::Private {
     // import, say), which is tried again the next time it is wanted.
     std::optional<QImage> decode(db::Connection &album, QString &openPath, const Request &request);
     void storeDecoded(const Key &key, const QImage &image);
+    // Forgets every thumbnail and what waits; work under way is dropped
+    // when it ends. Called with the mutex held.
+    void dropAll() {
+        ++generation;
+        queue.clear();
+        compressed.clear();
+        compressedBytes = 0;
+        decoded.clear();
+        decodedIndex.clear();
+        decodedBytes = 0;
+    }
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -205,13 +216,7 @@ void ThumbnailLoader::setAlbum(const QString &workingCopy, const QString &databa
         return;
     d->path = workingCopy;
     d->password = databasePassword;
-    ++d->generation;
-    d->queue.clear();
-    d->compressed.clear();
-    d->compressedBytes = 0;
-    d->decoded.clear();
-    d->decodedIndex.clear();
-    d->decodedBytes = 0;
+    d->dropAll();
 }
 
 QImage ThumbnailLoader::thumbnail(qint64 picId, QSize size) {
@@ -248,13 +253,7 @@ void ThumbnailLoader::want(const std::vector<Request> &requests) {
 
 void ThumbnailLoader::forget() {
     std::lock_guard lock(d->mutex);
-    ++d->generation;
-    d->queue.clear();
-    d->compressed.clear();
-    d->compressedBytes = 0;
-    d->decoded.clear();
-    d->decodedIndex.clear();
-    d->decodedBytes = 0;
+    d->dropAll();
 }
 
 int ThumbnailLoader::decodes() const {
