@@ -73,7 +73,10 @@ TEST(DesignerLaunch, F5PlaysTheSavedAlbumWithoutItsPlayPassword) {
         maker.setSetting(QStringLiteral("PlayPassword"), hashAlbumPassword(QStringLiteral("pw")));
         maker.close();
     }
-    // The player, started through a small wrapper that keeps its trace.
+    // The player, started through a small wrapper that keeps its trace. On
+    // X11 the keyboard library (libxkbcommon-x11) strndup()s names that are
+    // bounded but not terminated, which strict string checks take for an
+    // overflow: they are off for the player here.
     const QString trace = d.home.path(QStringLiteral("player.log"));
     const QString pidFile = d.home.path(QStringLiteral("player.pid"));
     const QString wrapper = d.home.path(QStringLiteral("player.sh"));
@@ -81,6 +84,8 @@ TEST(DesignerLaunch, F5PlaysTheSavedAlbumWithoutItsPlayPassword) {
         QFile f(wrapper);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\n"
+                               "[ -n \"$ASAN_OPTIONS\" ] && "
+                               "export ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\"\n"
                                "DISPLAY=%2 QT_QPA_PLATFORM=xcb PICBOOK_TRACE=1 exec '%3' \"$@\" "
                                "2> '%4'\n")
                     .arg(pidFile, x.display(), QStringLiteral(SHOWCASTER_PATH), trace)
