@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -96,12 +97,21 @@ db::Connection &album() {
     return cn;
 }
 
-// Runs events until the loader has made everything asked for; returns the
-// largest stall of the event loop meanwhile (milliseconds).
+// Runs the event loop, sleeping between events as a window's does, until the
+// loader has made everything asked for; returns the largest stall of the
+// event loop meanwhile (milliseconds).
 double waitAll(ThumbnailLoader &loader) {
     return largestGap([&] {
-        while (loader.pending() > 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (loader.pending() == 0)
+                loop.quit();
+        });
+        poll.start();
+        if (loader.pending() > 0)
+            loop.exec();
         QCoreApplication::processEvents();
     });
 }
