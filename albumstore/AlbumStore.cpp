@@ -89,40 +89,33 @@ AlbumStore::Private::makeWorkingCopy(const QString &source, QString *error,
         *error = QStringLiteral("The temporary directory cannot be used.");
         return std::nullopt;
     }
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        const QString name = files.getTempFileNameWithoutPath(WorkingCopyMarker);
-        const int fd = createTempFileExclusive(dir, name, error);
-        if (fd < 0) {
-            if (QFileInfo::exists(dir + name))
-                continue; // taken: another name
-            return std::nullopt;
-        }
-        const QString path = dir + name;
-        FileLock lock;
-        lock.lock(path);
-        bool copied = false;
-        runLong([&] {
-            std::thread other;
-            if (alongside)
-                other = std::thread(alongside);
-            copied = copyFileToDescriptor(source, fd, error);
-            if (other.joinable())
-                other.join();
-        });
-        ::close(fd);
-        if (!copied) {
-            lock.unlock();
-            QFile::remove(path);
-            // Say where: a full or failing private folder is not the album's fault.
-            *error = QStringLiteral("No working copy of %1 could be made in %2: %3")
-                         .arg(source, dir, *error);
-            return std::nullopt;
-        }
-        locks.push_back(std::move(lock));
-        return path;
+    const CreatedTempFile file = createUniqueTempFile(
+        dir, [this] { return files.getTempFileNameWithoutPath(WorkingCopyMarker); }, NameAttempts,
+        error);
+    if (file.fd < 0)
+        return std::nullopt;
+    FileLock lock;
+    lock.lock(file.path);
+    bool copied = false;
+    runLong([&] {
+        std::thread other;
+        if (alongside)
+            other = std::thread(alongside);
+        copied = copyFileToDescriptor(source, file.fd, error);
+        if (other.joinable())
+            other.join();
+    });
+    ::close(file.fd);
+    if (!copied) {
+        lock.unlock();
+        QFile::remove(file.path);
+        // Say where: a full or failing private folder is not the album's fault.
+        *error = QStringLiteral("No working copy of %1 could be made in %2: %3")
+                     .arg(source, dir, *error);
+        return std::nullopt;
     }
-    *error = QStringLiteral("No free name for a working copy in %1.").arg(dir);
-    return std::nullopt;
+    locks.push_back(std::move(lock));
+    return file.path;
 }
 
 bool AlbumStore::Private::openProbe(db::Connection &probe, const QString &copy, QString *why,

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -98,6 +99,23 @@ int createTempFileExclusive(const QString &dir, const QString &name, QString *er
         *error = QStringLiteral("Cannot create %1: %2")
                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     return fd;
+}
+
+CreatedTempFile createUniqueTempFile(const QString &dir, const std::function<QString()> &nextName,
+                                     int attempts, QString *error) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QString name = nextName();
+        const int fd = createTempFileExclusive(dir, name, error);
+        const int reason = errno;
+        if (fd >= 0)
+            return {fd, dir + name};
+        // Taken: another name. Anything else will not get better.
+        if (reason != EEXIST && !QFileInfo::exists(dir + name))
+            return {};
+    }
+    if (error)
+        *error = QStringLiteral("No free name for a temporary file in %1.").arg(dir);
+    return {};
 }
 
 } // namespace picbook

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace picbook {
 
 // The private per-user temporary directory both programs keep their working
@@ -26,5 +28,19 @@ namespace picbook {
 // which the caller owns, or -1 with *error set.
 [[nodiscard]] PLATFORM_EXPORT int createTempFileExclusive(const QString &dir, const QString &name,
                                                           QString *error = nullptr);
+
+// A file made by createUniqueTempFile: its open descriptor (the caller's to
+// close) and its path; fd is -1 when none could be made.
+struct CreatedTempFile {
+    int fd = -1;
+    QString path;
+};
+
+// Creates a new file in dir (ending in '/') under the first name nextName()
+// gives that is not taken, trying at most attempts names; a name that stands
+// already is never reused. On failure fd is -1 and *error says why.
+[[nodiscard]] PLATFORM_EXPORT CreatedTempFile
+createUniqueTempFile(const QString &dir, const std::function<QString()> &nextName, int attempts,
+                     QString *error = nullptr);
 
 } // namespace picbook

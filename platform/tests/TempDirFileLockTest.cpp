@@ -104,6 +104,25 @@ TEST(CreateTempFileExclusive, NeverReusesAnExistingName) {
     EXPECT_EQ(picbook::createTempFileExclusive(dir.path(), QStringLiteral("../x"), &error), -1);
 }
 
+TEST(CreateUniqueTempFile, StepsOverTakenNamesAndGivesUpAfterItsAttempts) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    touch(folder + QStringLiteral("a"));
+    QStringList names{QStringLiteral("a"), QStringLiteral("b")};
+    const auto next = [&names] { return names.takeFirst(); };
+    QString error;
+    const picbook::CreatedTempFile made = picbook::createUniqueTempFile(folder, next, 5, &error);
+    ASSERT_GE(made.fd, 0) << error.toStdString();
+    ::close(made.fd);
+    EXPECT_EQ(made.path, folder + QStringLiteral("b"));
+
+    // Every name taken: no file, and the reason names the folder.
+    const picbook::CreatedTempFile none = picbook::createUniqueTempFile(
+        folder, [] { return QStringLiteral("a"); }, 3, &error);
+    EXPECT_EQ(none.fd, -1);
+    EXPECT_TRUE(error.contains(folder));
+}
+
 TEST(FileLockTest, AHeldFileIsSeenAndSurvivesRemoval) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("work.PB!!!"));

@@ -91,26 +91,20 @@ QString AlbumSession::makeWorkingCopy(const QString &path) {
         return {};
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString name = m_component.getTempFileNameWithoutPath(kWorkingCopyMarker);
-        // Never reuse a name: another program's working copy may stand there.
-        const int fd = createTempFileExclusive(dir, name);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return {};
-        }
-        const QString copy = dir + name;
-        // Locked before the first byte, so no clean-up elsewhere takes it.
-        FileLock lock;
-        const bool ok = lock.lock(copy) && copyInto(path, fd);
-        ::close(fd);
-        // Kept (and locked) even when the copy failed: it goes at exit like
-        // every other working copy.
-        m_workingCopies.push_back(std::move(lock));
-        return ok ? copy : QString();
-    }
-    return {};
+    // Never reuse a name: another program's working copy may stand there.
+    const CreatedTempFile file = createUniqueTempFile(
+        dir, [this] { return m_component.getTempFileNameWithoutPath(kWorkingCopyMarker); },
+        kNameAttempts);
+    if (file.fd < 0)
+        return {};
+    // Locked before the first byte, so no clean-up elsewhere takes it.
+    FileLock lock;
+    const bool ok = lock.lock(file.path) && copyInto(path, file.fd);
+    ::close(file.fd);
+    // Kept (and locked) even when the copy failed: it goes at exit like
+    // every other working copy.
+    m_workingCopies.push_back(std::move(lock));
+    return ok ? file.path : QString();
 }
 
 bool AlbumSession::OpenAlbum(const QString &path, bool askPassword) {

@@ -125,26 +125,19 @@ QString SoundScheduler::writeSoundFile(const QByteArray &bytes) {
         return {};
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString name = m_component.getTempFileNameWithoutPath(kMarker);
-        const int fd = createTempFileExclusive(dir, name);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return {};
-        }
-        const QString path = dir + name;
-        // Locked from the first byte, so another program's clean-up leaves it.
-        const bool ok = m_lock.lock(path) && writeAll(fd, bytes);
-        ::close(fd);
-        if (!ok) {
-            m_lock.unlock();
-            QFile::remove(path);
-            return {};
-        }
-        return path;
+    const CreatedTempFile file = createUniqueTempFile(
+        dir, [this] { return m_component.getTempFileNameWithoutPath(kMarker); }, kNameAttempts);
+    if (file.fd < 0)
+        return {};
+    // Locked from the first byte, so another program's clean-up leaves it.
+    const bool ok = m_lock.lock(file.path) && writeAll(file.fd, bytes);
+    ::close(file.fd);
+    if (!ok) {
+        m_lock.unlock();
+        QFile::remove(file.path);
+        return {};
     }
-    return {};
+    return file.path;
 }
 
 void SoundScheduler::musicSwitched(bool open) {
