@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
+#include <cstdio>
+#include <memory>
 #include <platform/Dialogs.h>
 #include <platform/FileLock.h>
 #include <platform/TempDir.h>
@@ -23,6 +26,8 @@ namespace picbook {
 namespace {
 
 const QString WorkingCopyMarker = QStringLiteral("PB!!!");
+// A copy the connection has left, renamed while it is being deleted.
+const QString LeftCopyExtension = QStringLiteral("gone");
 const QString FormatError = QStringLiteral("Error File Format!");
 const QString PlainError = QStringLiteral("Error");
 constexpr int NameAttempts = 16;
@@ -43,6 +48,9 @@ void removeWorkingCopy(const QString &path) {
 
 struct AlbumStore::Private {
     Private(snapkit::clsFileAndRegProcess &f, Dialogs &dlg) : files(f), dialogs(dlg) {}
+    ~Private() { waitForRemovals(); }
+    Private(const Private &) = delete;
+    Private &operator=(const Private &) = delete;
 
     enum class PasswordCheck { None, Edit, Play };
 
@@ -58,6 +66,7 @@ struct AlbumStore::Private {
     // Moves the album connection onto probe and deletes the copy it served.
     bool switchTo(db::Connection &probe);
     void dropCopy(const QString &path);
+    void waitForRemovals();
     bool openCopy(const QString &path, PasswordCheck check);
     bool verifyPassword(db::Connection &connection, const QString &column, const QString &mode);
     std::optional<QString> askPassword(const QString &mode, bool incorrect);
@@ -79,6 +88,12 @@ struct AlbumStore::Private {
     QString copyFolder;
     // Held while a copy is in use, so other programs' clean-up leaves it.
     std::vector<FileLock> locks;
+    // Copies being deleted on threads of their own.
+    struct Removal {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Removal> removals;
 };
 
 std::optional<QString>
@@ -141,9 +156,37 @@ bool AlbumStore::Private::checkPassword(db::Connection &probe, PasswordCheck che
 
 void AlbumStore::Private::dropCopy(const QString &path) {
     std::erase_if(locks, [&](const FileLock &l) { return l.path() == path; });
+    if (path.isEmpty())
+        return;
+    QFile::remove(path + QStringLiteral("-journal"));
+    std::erase_if(removals, [](Removal &r) {
+        if (!r.done->load())
+            return false;
+        r.thread.join();
+        return true;
+    });
     // Unlinking a large file takes the file system a while (a third of a
-    // second for 500 MB): the window keeps painting meanwhile.
-    runLong([&] { removeWorkingCopy(path); });
+    // second for 500 MB), and nobody needs to wait for it: under its new
+    // name the copy is no longer a working copy, and the clean-up at exit
+    // takes it should the program end first.
+    const QFileInfo info(path);
+    const QString doomed = info.dir().filePath(info.completeBaseName() + u'.' + LeftCopyExtension);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(doomed).constData()) != 0) {
+        runLong([&] { removeWorkingCopy(path); });
+        return;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    removals.push_back({std::thread([doomed, done] {
+                            QFile::remove(doomed);
+                            done->store(true);
+                        }),
+                        done});
+}
+
+void AlbumStore::Private::waitForRemovals() {
+    for (Removal &r : removals)
+        r.thread.join();
+    removals.clear();
 }
 
 bool AlbumStore::Private::switchTo(db::Connection &probe) {
@@ -395,12 +438,14 @@ void AlbumStore::ClearWorkingFiles() {
     d->album->close();
     d->locks.clear();
     removeWorkingCopy(current);
+    d->waitForRemovals();
     const QString dir = d->files.getTempDir();
     if (dir.isEmpty())
         return;
     // Journals stand in for the engine's lock files; only a crash leaves one.
     for (const QString &extension :
-         {WorkingCopyMarker, WorkingCopyMarker + QStringLiteral("-journal"), QStringLiteral("ldb")})
+         {WorkingCopyMarker, WorkingCopyMarker + QStringLiteral("-journal"), QStringLiteral("ldb"),
+          LeftCopyExtension})
         d->files.ClearFile(dir, extension);
 }
 

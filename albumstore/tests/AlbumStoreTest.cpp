@@ -163,6 +163,9 @@ TEST_F(AlbumStoreTest, OpensAWorkingCopyHeldWhileOpen) {
     }
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.passwordPrompts.empty()) << "no edit password set";
+    // The left copies are deleted in the background; by exit nothing is left.
+    store.ClearWorkingFiles();
+    EXPECT_EQ(QDir(files.getTempDir()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(AlbumStoreTest, PasswordPromptsRepeatUntilTheExactPassword) {
@@ -294,8 +297,8 @@ TEST_F(AlbumStoreTest, ClearingWorkingFilesSparesHeldFiles) {
     openFirstAndEdit();
     const QString working = store.workingCopyPath();
     const QString temp = files.getTempDir();
-    for (const QString &name :
-         {u"other.PB!!!"_s, u"held.PB!!!"_s, u"x.ldb"_s, u"w.PB!!!-journal"_s, u"keep.txt"_s})
+    for (const QString &name : {u"other.PB!!!"_s, u"held.PB!!!"_s, u"x.ldb"_s, u"w.PB!!!-journal"_s,
+                                u"left.gone"_s, u"keep.txt"_s})
         QFile(temp + name).open(QIODevice::WriteOnly);
     FileLock held(temp + u"held.PB!!!"_s);
 
