@@ -15,6 +15,7 @@
 #include <albumstore/Connection.h>
 #include <albumstore/ConnectionString.h>
 #include <albumstore/ops/PlayOrder.h>
+#include <platform/BackgroundWork.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -144,13 +145,36 @@ void BM_ReferenceEighthDecode(benchmark::State &state) {
     }
 }
 
+// A rebuild after a move or a removal: the connection's cache is warm.
 void BM_BoardLoad(benchmark::State &state) {
+    // Opening the connection (with its checks) is not part of a rebuild.
+    album();
     for (auto _ : state) {
         BoardModel model;
         model.load(album());
         benchmark::DoNotOptimize(model.count());
     }
     state.counters["photos"] = scratch().photos;
+}
+
+// The first fill after the album is opened: a fresh connection, whose cache
+// holds none of the album's pages, reads the play order on a thread of its
+// own while the event loop runs, as the window does.
+void BM_BoardFirstFill(benchmark::State &state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::Connection cn;
+        cn.open(db::albumConnectionString(scratch().album, g_password));
+        BoardModel model;
+        state.ResumeTiming();
+        const double gap = largestGap([&] {
+            model.load(cn, nullptr,
+                       [](const std::function<void()> &work) { runInBackground(work); });
+        });
+        state.counters["max_gap_ms"] = gap;
+        if (model.count() != scratch().photos)
+            state.SkipWithError("board incomplete");
+    }
 }
 
 // What a user waits for after opening the album: the thumbnails in view
@@ -214,9 +238,13 @@ void BM_MoveAndRebuild(benchmark::State &state) {
 
 } // namespace
 
+// The first fill runs first, right after the album was written, as it does
+// right after an open has copied the album: the system is still writing the
+// new file back, and reading a page of each photo can take seconds.
+BENCHMARK(BM_BoardFirstFill)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BoardLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReferenceFullDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReferenceEighthDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BoardLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_EveryThumbnail)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_MoveAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(5);

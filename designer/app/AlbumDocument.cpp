@@ -37,13 +37,15 @@ AlbumDocument::AlbumDocument(AlbumStore &store, Dialogs &dialogs, DesignerSettin
 
 void AlbumDocument::setLongWork(std::function<void(const std::function<void()> &)> longWork) {
     m_longWork = std::move(longWork);
-    m_store.setLongWork([this](const std::function<void()> &work) {
-        runBusy([this, &work] {
-            if (m_longWork)
-                m_longWork(work);
-            else
-                work();
-        });
+    m_store.setLongWork([this](const std::function<void()> &work) { runLong(work); });
+}
+
+void AlbumDocument::runLong(const std::function<void()> &work) {
+    runBusy([this, &work] {
+        if (m_longWork)
+            m_longWork(work);
+        else
+            work();
     });
 }
 

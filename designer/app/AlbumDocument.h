@@ -51,6 +51,10 @@ public:
     // album commands stay disabled until it returns. For work on the album
     // connection that lets events run between its steps (an import).
     void runBusy(const std::function<void()> &work);
+    // Runs work as the store's long work runs (on a thread of its own in the
+    // program), busy meanwhile. work may use the album connection: this
+    // thread does not while the commands are disabled.
+    void runLong(const std::function<void()> &work);
 
     // The commands. Each returns true when it did what it was asked (an album
     // made, opened, saved); false when the user cancelled or it failed (its

@@ -19,7 +19,8 @@ QString BoardModel::Item::caption(int position) const {
     return QString::number(position) + QStringLiteral(". ") + title;
 }
 
-bool BoardModel::load(db::Connection &album, QString *error) {
+bool BoardModel::load(db::Connection &album, QString *error,
+                      const std::function<void(const std::function<void()> &)> &longWork) {
     m_items.clear();
     m_backColor = 0;
     if (!album.isOpen())
@@ -27,6 +28,24 @@ bool BoardModel::load(db::Connection &album, QString *error) {
     if (const auto color =
             album.scalar(QStringLiteral("select BackgroundColor from setting limit 1")))
         m_backColor = slide::colorOf(*color).value_or(0);
+    std::vector<Item> items;
+    bool loaded = false;
+    QString why;
+    const auto read = [&] { loaded = readItems(album, items, &why); };
+    if (longWork)
+        longWork(read);
+    else
+        read();
+    if (!loaded) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    m_items = std::move(items);
+    return true;
+}
+
+bool BoardModel::readItems(db::Connection &album, std::vector<Item> &items, QString *error) {
     // One query for the whole board; the pictures' bytes are not touched.
     auto rows = album.prepare(
         QStringLiteral("select s.pic_Sequance, s.pic_ID, l.pic_Title, l.pic_Description, "
@@ -38,20 +57,17 @@ bool BoardModel::load(db::Connection &album, QString *error) {
         return false;
     for (;;) {
         const auto step = rows->step(error);
-        if (step == db::Statement::StepResult::Error) {
-            m_items.clear();
+        if (step == db::Statement::StepResult::Error)
             return false;
-        }
         if (step != db::Statement::StepResult::Row)
-            break;
+            return true;
         Item item;
         item.row = {rows->value(0).toInt(), rows->value(1).toLongLong()};
         item.title = textOf(rows->value(2));
         item.description = textOf(rows->value(3));
         item.bytes = rows->value(4).toLongLong();
-        m_items.push_back(std::move(item));
+        items.push_back(std::move(item));
     }
-    return true;
 }
 
 void BoardModel::clear() {

@@ -5,6 +5,7 @@
 #include <albumstore/ops/PlayOrder.h>
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,8 +32,12 @@ public:
     };
 
     // Reads the play order with each picture's title, description and size
-    // in one query; false with *error set (the items are then empty).
-    bool load(db::Connection &album, QString *error = nullptr);
+    // in one query; false with *error set (the items are then empty). The
+    // query runs through longWork when given (on a fresh connection it reads
+    // a page of every picture, which takes a while for a large album); the
+    // model itself changes on this thread only, once the query has ended.
+    bool load(db::Connection &album, QString *error = nullptr,
+              const std::function<void(const std::function<void()> &)> &longWork = {});
     // The album's background colour (0x00BBGGRR; 0 when unreadable).
     [[nodiscard]] quint32 backColor() const { return m_backColor; }
     void clear();
@@ -57,6 +62,8 @@ public:
     }
 
 private:
+    static bool readItems(db::Connection &album, std::vector<Item> &items, QString *error);
+
     std::vector<Item> m_items;
     quint32 m_backColor = 0;
 };

@@ -86,10 +86,20 @@ std::optional<int> BoardView::thumbnailAt(QPoint pixel) const {
 }
 
 bool BoardView::rebuild(db::Connection &album, const QString &workingCopy,
-                        const QString &databasePassword, QString *error) {
+                        const QString &databasePassword, QString *error,
+                        const std::function<void(const std::function<void()> &)> &longWork) {
     const int scroll = m_scrollBar.value();
     m_loader.setAlbum(workingCopy, databasePassword);
-    const bool loaded = m_model.load(album, error);
+    if (longWork) {
+        // Events run while the query does: the board must not show the
+        // previous album's items with this album's pictures meanwhile.
+        m_model.clear();
+        m_pressed.reset();
+        m_dragging = false;
+        arrange();
+        update();
+    }
+    const bool loaded = m_model.load(album, error, longWork);
     m_pressed.reset();
     m_dragging = false;
     m_dropTarget.reset();

@@ -28,9 +28,11 @@ public:
 
     // Rebuilds from the album: the play order, titles and sizes in one
     // query; the scroll value is kept. False with *error on failure (the
-    // board is then empty).
+    // board is then empty). With longWork the query runs through it and the
+    // board stays empty until it has ended (see BoardModel::load).
     bool rebuild(db::Connection &album, const QString &workingCopy, const QString &databasePassword,
-                 QString *error = nullptr);
+                 QString *error = nullptr,
+                 const std::function<void(const std::function<void()> &)> &longWork = {});
     // No album: an empty board.
     void clear();
     // Refresh: every thumbnail is decoded again at the next rebuild.

@@ -100,7 +100,9 @@ public:
     // After the pictures or the play order changed: the thumbnail board is
     // rebuilt (keeping its scroll position) and the library list reloaded.
     // Each part calls what it changed.
-    void refreshAlbum();
+    // FirstFill reads the play order as long work (see BoardView::rebuild).
+    enum class RefreshKind { Again, FirstFill };
+    void refreshAlbum(RefreshKind kind = RefreshKind::Again);
     void reloadLibrary();
     // The play-order positions (real pic_Sequance values) and pic_IDs of the
     // selected thumbnails, in position order; empty when none is selected.

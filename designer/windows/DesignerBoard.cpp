@@ -19,14 +19,17 @@ void DesignerApp::wireBoard() {
     BoardView &board = *m_window->board();
     board.setBorder(m_settings.pictureBorder());
     db::Connection &album = m_albums.connection();
-    QObject::connect(&album, &db::Connection::connectComplete, &board, [this] { refreshAlbum(); });
+    // An album just opened: its pages are not cached yet, and reading the
+    // play order of a large one takes a while, so the window keeps painting.
+    QObject::connect(&album, &db::Connection::connectComplete, &board,
+                     [this] { refreshAlbum(RefreshKind::FirstFill); });
     QObject::connect(&album, &db::Connection::disconnected, &board,
                      [this] { m_window->board()->clear(); });
     board.onMoveBefore = [this](int target) { moveSelectionBefore(target); };
     board.onActivate = [this] { command(command::PhotoEdit); };
 }
 
-void DesignerApp::refreshAlbum() {
+void DesignerApp::refreshAlbum(RefreshKind kind) {
     db::Connection &album = m_albums.connection();
     BoardView &board = *m_window->board();
     if (!album.isOpen()) {
@@ -34,7 +37,13 @@ void DesignerApp::refreshAlbum() {
         return;
     }
     QString error;
-    if (!board.rebuild(album, m_albums.workingCopyPath(), m_albums.databasePassword(), &error))
+    const auto inBackground = [this](const std::function<void()> &work) {
+        m_document->runLong(work);
+    };
+    if (!board.rebuild(album, m_albums.workingCopyPath(), m_albums.databasePassword(), &error,
+                       kind == RefreshKind::FirstFill
+                           ? std::function<void(const std::function<void()> &)>(inBackground)
+                           : nullptr))
         m_services.dialogs.inform(error);
     m_window->updateCommands();
 }
@@ -68,6 +77,10 @@ void DesignerApp::movePhoto() {
 }
 
 void DesignerApp::moveSelectionBefore(int target) {
+    // A drop arrives as input does while long work runs; it would write to
+    // the album in the middle of that work.
+    if (m_document->isBusy())
+        return;
     const std::vector<PlayRow> selected = m_window->board()->model().selection();
     if (selected.empty()) {
         m_services.dialogs.inform(playorder::kSelectToMove);

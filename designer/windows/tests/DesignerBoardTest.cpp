@@ -7,6 +7,7 @@
 
 #include <albumstore/Connection.h>
 #include <albumstore/ops/PlayOrder.h>
+#include <platform/BackgroundWork.h>
 
 #include <QImage>
 #include <QTest>
@@ -37,6 +38,7 @@ protected:
         ASSERT_TRUE(d.app->document().OpenFile(path));
         QCoreApplication::processEvents();
         ASSERT_EQ(board().model().count(), 5);
+        albumPath = path;
     }
     BoardView &board() { return *d.window().board(); }
     // The pictures in play order.
@@ -71,6 +73,7 @@ protected:
 
     DesignerWindows d;
     std::vector<qint64> ids;
+    QString albumPath;
 };
 
 TEST_F(DesignerBoard, ClicksSelectAndTheStatusBarCounts) {
@@ -194,6 +197,44 @@ TEST_F(DesignerBoard, ThumbnailsAppearAndRefreshDrawsThemAgain) {
     for (int i = 0; i < 300 && view.loader().pending() > 0; ++i)
         QTest::qWait(10);
     EXPECT_EQ(view.loader().decodes(), decodes + 5);
+}
+
+// Long work runs on a thread of its own while the window's events run: the
+// first fill of an album just opened reads its play order that way, and input
+// arriving meanwhile must not write to the album.
+TEST_F(DesignerBoard, LongWorkRunsAsideAndADropMeanwhileMovesNothing) {
+    struct Seen {
+        bool busy;
+        int items;
+        bool albumOpen;
+    };
+    std::vector<Seen> seen;
+    d.app->document().setLongWork([&](const std::function<void()> &work) {
+        seen.push_back({d.app->document().isBusy(), board().model().count(),
+                        d.app->albums().connection().isOpen()});
+        // A drop of the selection on the first thumbnail, as the mouse would.
+        board().onMoveBefore(0);
+        runInBackground(work);
+    });
+
+    click(4);
+    d.dialogs.saveAnswers = {d.home.path(QStringLiteral("copy.pbk"))};
+    ASSERT_TRUE(d.app->document().SaveAs());
+    EXPECT_EQ(order(), picsAt({0, 1, 2, 3, 4}));
+    EXPECT_TRUE(d.dialogs.messages.empty());
+
+    seen.clear();
+    ASSERT_TRUE(d.app->document().OpenFile(albumPath));
+    ASSERT_FALSE(seen.empty());
+    // The last long work of the open is the board's first fill: the board
+    // shows nothing of the album it held before meanwhile.
+    EXPECT_TRUE(seen.back().albumOpen);
+    EXPECT_EQ(seen.back().items, 0);
+    for (const Seen &s : seen)
+        EXPECT_TRUE(s.busy);
+    EXPECT_EQ(board().model().count(), 5);
+    EXPECT_EQ(order(), picsAt({0, 1, 2, 3, 4}));
+    EXPECT_TRUE(d.dialogs.messages.empty());
 }
 
 } // namespace
