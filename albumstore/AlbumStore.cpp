@@ -439,6 +439,9 @@ void AlbumStore::ClearWorkingFiles() {
     d->locks.clear();
     removeWorkingCopy(current);
     d->waitForRemovals();
+    // Copies a crash left half-deleted, in a folder of their own as well.
+    if (const QString copies = withSlash(d->folder()); copies != withSlash(d->files.getTempDir()))
+        d->files.ClearFile(copies, LeftCopyExtension);
     const QString dir = d->files.getTempDir();
     if (dir.isEmpty())
         return;

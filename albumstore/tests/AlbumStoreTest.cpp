@@ -168,6 +168,17 @@ TEST_F(AlbumStoreTest, OpensAWorkingCopyHeldWhileOpen) {
     EXPECT_EQ(QDir(files.getTempDir()).entryList(QDir::Files), QStringList());
 }
 
+TEST_F(AlbumStoreTest, CopiesInAFolderOfTheirOwnAreDeletedThereToo) {
+    const QString copies = files.getTempDir() + u"own"_s;
+    store.setWorkingCopyFolder(copies);
+    ASSERT_TRUE(store.OpenAlbumFile(dir.path(), u"first.pbk"_s, false));
+    ASSERT_TRUE(store.OpenAlbumFile(dir.path(), u"first.pbk"_s, false));
+    // What a crash in the middle of deleting a left copy leaves.
+    QFile(copies + u"/crashed.gone"_s).open(QIODevice::WriteOnly);
+    store.ClearWorkingFiles();
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files), QStringList());
+}
+
 TEST_F(AlbumStoreTest, PasswordPromptsRepeatUntilTheExactPassword) {
     const struct {
         QString stored;
