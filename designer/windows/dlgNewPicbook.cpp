@@ -2,7 +2,6 @@
 
 #include <platform/Dialogs.h>
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -38,7 +37,7 @@ QLabel *colorBox(QWidget *parent, quint32 bgr, QSize size) {
 
 dlgNewPicbook::dlgNewPicbook(Dialogs &dialogs, snapkit::clsFileAndRegProcess &kit,
                              db::Connection &cn, QWidget *parent)
-    : QDialog(parent), m_dialogs(dialogs), m_kit(kit), m_cn(cn) {
+    : ConfirmedCloseDialog(parent), m_dialogs(dialogs), m_kit(kit), m_cn(cn) {
     setObjectName(QStringLiteral("dlgNewPicbook"));
     setWindowTitle(QStringLiteral("Picbook Property"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -190,31 +189,13 @@ void dlgNewPicbook::okClicked() {
         return;
     }
     Cancel = false;
-    m_closing = true;
-    accept();
+    acceptAndClose();
 }
 
-bool dlgNewPicbook::confirmLeaving() {
+bool dlgNewPicbook::confirmCancel() {
     return m_dialogs.message({QStringLiteral("Are you sure to exit without save you setting."),
                               QString(), MsgButtons::YesNo, MsgIcon::Exclamation, MsgResult::No}) ==
            MsgResult::Yes;
-}
-
-void dlgNewPicbook::reject() {
-    if (!confirmLeaving())
-        return;
-    Cancel = true;
-    m_closing = true;
-    QDialog::reject();
-}
-
-void dlgNewPicbook::closeEvent(QCloseEvent *event) {
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    reject();
 }
 
 } // namespace picbook::designer

@@ -2,7 +2,7 @@
 
 #include <designer/app/AlbumProperties.h>
 
-#include <QDialog>
+#include "ConfirmedCloseDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,7 +28,7 @@ namespace picbook::designer {
 // becomes the album). OK saves all at once; a failed save says why and the
 // dialog stays as the user left it. Cancel (and the close box) asks first
 // and then sets Cancel.
-class dlgNewPicbook : public QDialog {
+class dlgNewPicbook : public ConfirmedCloseDialog {
     Q_OBJECT
 public:
     dlgNewPicbook(Dialogs &dialogs, snapkit::clsFileAndRegProcess &kit, db::Connection &cn,
@@ -52,8 +52,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    bool confirmCancel() override;
+    void cancelled() override { Cancel = true; }
 
 private:
     void showColor();
@@ -61,13 +61,11 @@ private:
     void addSound();
     void deleteSound();
     void okClicked();
-    [[nodiscard]] bool confirmLeaving();
 
     Dialogs &m_dialogs;
     snapkit::clsFileAndRegProcess &m_kit;
     db::Connection &m_cn;
     AlbumProperties m_properties;
-    bool m_closing = false;
 };
 
 } // namespace picbook::designer

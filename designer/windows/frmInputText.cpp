@@ -6,7 +6,6 @@
 #include <slide/Surface.h>
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,8 +42,8 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
 
 frmInputText::frmInputText(Dialogs &dialogs, db::Connection &cn, OverlayEdit edit,
                            quint32 backColor, QWidget *parent)
-    : QDialog(parent), values(std::move(edit)), m_dialogs(dialogs), m_cn(cn), m_look(values.look),
-      m_backColor(backColor) {
+    : ConfirmedCloseDialog(parent), values(std::move(edit)), m_dialogs(dialogs), m_cn(cn),
+      m_look(values.look), m_backColor(backColor) {
     setObjectName(QStringLiteral("frmInputText"));
     setWindowTitle(QStringLiteral("Edit Text"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -158,26 +157,13 @@ void frmInputText::okClicked() {
     }
     values = result;
     bolCancel = false;
-    m_closing = true;
-    accept();
+    acceptAndClose();
 }
 
-void frmInputText::reject() {
-    if (m_dialogs.message({QStringLiteral("Are you sure to exit without your change?"), QString(),
-                           MsgButtons::YesNo, MsgIcon::Information, MsgResult::No}) !=
-        MsgResult::Yes)
-        return;
-    m_closing = true;
-    QDialog::reject();
-}
-
-void frmInputText::closeEvent(QCloseEvent *event) {
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    reject();
+bool frmInputText::confirmCancel() {
+    return m_dialogs.message({QStringLiteral("Are you sure to exit without your change?"),
+                              QString(), MsgButtons::YesNo, MsgIcon::Information, MsgResult::No}) ==
+           MsgResult::Yes;
 }
 
 } // namespace picbook::designer

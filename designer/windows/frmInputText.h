@@ -2,7 +2,7 @@
 
 #include <designer/app/OverlayEdit.h>
 
-#include <QDialog>
+#include "ConfirmedCloseDialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -24,7 +24,7 @@ namespace picbook::designer {
 // overlay of that name in the album at once, outside the photo editor's
 // transaction; when it fails the dialog says why, changes nothing and stays
 // open. OK is not the default button: Enter makes a new line.
-class frmInputText : public QDialog {
+class frmInputText : public ConfirmedCloseDialog {
     Q_OBJECT
 public:
     frmInputText(Dialogs &dialogs, db::Connection &cn, OverlayEdit values,
@@ -49,8 +49,7 @@ public:
     void okClicked();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    bool confirmCancel() override;
 
 private:
     void showLook();
@@ -60,7 +59,6 @@ private:
     OverlayLook m_look;  // the look shown in txtInput
     QString m_shownText; // values.text as txtInput shows it
     quint32 m_backColor;
-    bool m_closing = false;
 };
 
 } // namespace picbook::designer

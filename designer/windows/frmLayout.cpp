@@ -4,7 +4,6 @@
 #include <slide/Surface.h>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -62,7 +61,7 @@ void LayoutWorkArea::paintEvent(QPaintEvent *) {
 }
 
 frmLayout::frmLayout(Dialogs &dialogs, db::Connection &cn, double twipsPerPixel, QWidget *parent)
-    : QDialog(parent), m_dialogs(dialogs), m_cn(cn) {
+    : ConfirmedCloseDialog(parent), m_dialogs(dialogs), m_cn(cn) {
     setObjectName(QStringLiteral("frmLayout"));
     setWindowTitle(QStringLiteral("Layout"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -175,31 +174,7 @@ void frmLayout::okClicked() {
         m_dialogs.inform(error.isEmpty() ? QStringLiteral("Error") : error);
         return;
     }
-    m_closing = true;
-    accept();
-}
-
-void frmLayout::reject() {
-    // Once the close box was confirmed, closing must not ask again.
-    if (!m_closing) {
-        if (!LayoutModel::confirmCancel(m_dialogs))
-            return;
-        m_closing = true;
-    }
-    QDialog::reject();
-}
-
-void frmLayout::closeEvent(QCloseEvent *event) {
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    if (!LayoutModel::confirmClose(m_dialogs)) {
-        event->ignore();
-        return;
-    }
-    m_closing = true;
-    QDialog::closeEvent(event);
+    acceptAndClose();
 }
 
 } // namespace picbook::designer

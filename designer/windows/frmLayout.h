@@ -2,7 +2,7 @@
 
 #include <designer/app/LayoutModel.h>
 
-#include <QDialog>
+#include "ConfirmedCloseDialog.h"
 #include <array>
 
 class QLabel;
@@ -35,7 +35,7 @@ private:
 
 // "Layout": the album's picture view set with four sliders, one per edge.
 // The album changes only on OK, with one update of the setting row.
-class frmLayout : public QDialog {
+class frmLayout : public ConfirmedCloseDialog {
     Q_OBJECT
 public:
     frmLayout(Dialogs &dialogs, db::Connection &cn, double twipsPerPixel = 15.0,
@@ -58,8 +58,8 @@ public:
     void okClicked();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    bool confirmCancel() override { return LayoutModel::confirmCancel(m_dialogs); }
+    bool confirmCloseBox() override { return LayoutModel::confirmClose(m_dialogs); }
 
 private:
     void sliderChanged(int k, int value);
@@ -68,7 +68,6 @@ private:
     db::Connection &m_cn;
     LayoutModel m_model;
     QString m_loadError;
-    bool m_closing = false;
 };
 
 } // namespace picbook::designer

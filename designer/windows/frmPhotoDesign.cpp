@@ -6,7 +6,6 @@
 #include <platform/Dialogs.h>
 #include <slide/Surface.h>
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -126,7 +125,8 @@ void OverlayBoxLabel::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 frmPhotoDesign::frmPhotoDesign(Context context, qint64 picId, QWidget *parent)
-    : QDialog(parent), m_context(context), m_design(context.screenPixels, context.twipsPerPixel) {
+    : ConfirmedCloseDialog(parent), m_context(context),
+      m_design(context.screenPixels, context.twipsPerPixel) {
     setObjectName(QStringLiteral("frmPhotoDesign"));
     setWindowTitle(QStringLiteral("Photo Design"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -265,8 +265,7 @@ void frmPhotoDesign::okClicked() {
         return;
     }
     bolCancel = false;
-    m_closing = true;
-    accept();
+    acceptAndClose();
 }
 
 void frmPhotoDesign::beginDrag(int i) {
@@ -293,33 +292,6 @@ void frmPhotoDesign::popUpMenu(int i, QPoint globalPos) {
     mnu_Main->exec(globalPos);
     if (box && txtName.contains(box))
         box->setEnabled(true);
-}
-
-void frmPhotoDesign::reject() {
-    // Once the close box was confirmed, closing must not ask again.
-    if (!m_closing) {
-        if (!PhotoDesign::confirmDiscard(m_context.dialogs))
-            return;
-        bolCancel = true;
-        m_closing = true;
-    }
-    QDialog::reject();
-}
-
-void frmPhotoDesign::closeEvent(QCloseEvent *event) {
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    // The close box leaves without saving, but the caller refreshes as
-    // after OK.
-    if (!PhotoDesign::confirmDiscard(m_context.dialogs)) {
-        event->ignore();
-        return;
-    }
-    bolCancel = false;
-    m_closing = true;
-    QDialog::closeEvent(event);
 }
 
 } // namespace picbook::designer

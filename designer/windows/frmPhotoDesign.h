@@ -4,7 +4,7 @@
 #include <designer/app/PhotoDesign.h>
 #include <designer/app/PhotoSlide.h>
 
-#include <QDialog>
+#include "ConfirmedCloseDialog.h"
 #include <QImage>
 #include <QLabel>
 #include <functional>
@@ -71,7 +71,7 @@ private:
 // the screen. The album changes only on OK (one transaction) and through the
 // overlay dialog's "Apply it to all". After OK, and after the close box was
 // confirmed, bolCancel is false and the caller refreshes its views.
-class frmPhotoDesign : public QDialog {
+class frmPhotoDesign : public ConfirmedCloseDialog {
     Q_OBJECT
 public:
     struct Context {
@@ -121,8 +121,11 @@ public:
     [[nodiscard]] int dragged() const { return m_dragged; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    bool confirmCancel() override { return PhotoDesign::confirmDiscard(m_context.dialogs); }
+    void cancelled() override { bolCancel = true; }
+    // The close box leaves without saving, but the caller refreshes as
+    // after OK.
+    void closedByBox() override { bolCancel = false; }
 
 private:
     void buildBoxes();
@@ -134,7 +137,6 @@ private:
     QString m_loadError;
     int m_dragged = -1;
     int m_menuBox = -1;
-    bool m_closing = false;
 };
 
 } // namespace picbook::designer

@@ -4,6 +4,7 @@
 #include <designer/windows/BoardView.h>
 
 #include <designer/app/OverlayRules.h>
+#include <designer/windows/dlgNewPicbook.h>
 #include <designer/windows/frmInputText.h>
 #include <designer/windows/frmLayout.h>
 #include <designer/windows/frmPhotoDesign.h>
@@ -451,6 +452,40 @@ TEST_F(EditorWindows, LayoutCancelAndCloseBoxLeaveTheAlbumAlone) {
         EXPECT_FALSE(layout.isVisible());
         EXPECT_EQ(scalar(QStringLiteral("select X_percent from setting")).toInt(), 10);
     }
+}
+
+TEST_F(EditorWindows, PropertyCancelAndCloseBoxAskOnceAndStoreNothing) {
+    open();
+    const QString title = scalar(QStringLiteral("select Title from setting")).toString();
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        dlgNewPicbook dialog(dialogs, kit, cn);
+        dialog.show();
+        dialog.txtTitleOfPicbook->setText(QStringLiteral("Changed"));
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {MsgResult::No};
+        closeBox ? (void)dialog.close() : dialog.cmdCancel->click();
+        EXPECT_TRUE(dialog.isVisible());
+        dialogs.messageAnswers = {MsgResult::Yes};
+        closeBox ? (void)dialog.close() : dialog.cmdCancel->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(dialog.Cancel);
+        EXPECT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages.back().text,
+                  QStringLiteral("Are you sure to exit without save you setting."));
+        EXPECT_EQ(scalar(QStringLiteral("select Title from setting")).toString(), title);
+    }
+    // OK stores and closes without a question.
+    dlgNewPicbook dialog(dialogs, kit, cn);
+    dialog.show();
+    dialog.txtTitleOfPicbook->setText(QStringLiteral("Changed"));
+    dialogs.messages.clear();
+    dialog.cmdOK->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Cancel);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(scalar(QStringLiteral("select Title from setting")).toString(),
+              QStringLiteral("Changed"));
 }
 
 // --- Wired into the designer ---------------------------------------------------------------
