@@ -33,6 +33,17 @@ void sendMouse(QWidget *widget, QEvent::Type type, QPointF local, Qt::MouseButto
 
 class EditorWindows : public ::testing::Test, protected testkit::EditorAlbum {
 protected:
+    // Leaves a dialog by Cancel or its close box, answering No (it stays)
+    // and then Yes (it closes).
+    void leaveAnsweringNoThenYes(QDialog &dialog, QPushButton *cancel, bool closeBox) {
+        dialogs.messageAnswers = {MsgResult::No};
+        closeBox ? (void)dialog.close() : cancel->click();
+        EXPECT_TRUE(dialog.isVisible());
+        dialogs.messageAnswers = {MsgResult::Yes};
+        closeBox ? (void)dialog.close() : cancel->click();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+
     EditorWindows() {
         picId = album.addPicture(testing::solidImage({400, 300}, 0xFF3080C0u),
                                  QStringLiteral("beach.png"));
@@ -444,12 +455,7 @@ TEST_F(EditorWindows, LayoutCancelAndCloseBoxLeaveTheAlbumAlone) {
         frmLayout layout(dialogs, cn);
         layout.show();
         layout.sldAdjust[0]->setValue(40);
-        dialogs.messageAnswers = {MsgResult::No};
-        closeBox ? (void)layout.close() : layout.cmdCancel->click();
-        EXPECT_TRUE(layout.isVisible());
-        dialogs.messageAnswers = {MsgResult::Yes};
-        closeBox ? (void)layout.close() : layout.cmdCancel->click();
-        EXPECT_FALSE(layout.isVisible());
+        leaveAnsweringNoThenYes(layout, layout.cmdCancel, closeBox);
         EXPECT_EQ(scalar(QStringLiteral("select X_percent from setting")).toInt(), 10);
     }
 }
@@ -463,12 +469,7 @@ TEST_F(EditorWindows, PropertyCancelAndCloseBoxAskOnceAndStoreNothing) {
         dialog.show();
         dialog.txtTitleOfPicbook->setText(QStringLiteral("Changed"));
         dialogs.messages.clear();
-        dialogs.messageAnswers = {MsgResult::No};
-        closeBox ? (void)dialog.close() : dialog.cmdCancel->click();
-        EXPECT_TRUE(dialog.isVisible());
-        dialogs.messageAnswers = {MsgResult::Yes};
-        closeBox ? (void)dialog.close() : dialog.cmdCancel->click();
-        EXPECT_FALSE(dialog.isVisible());
+        leaveAnsweringNoThenYes(dialog, dialog.cmdCancel, closeBox);
         EXPECT_TRUE(dialog.Cancel);
         EXPECT_EQ(dialogs.messages.size(), 2u);
         EXPECT_EQ(dialogs.messages.back().text,
