@@ -1,7 +1,8 @@
 // The designer's album files: opening and saving a large album against cp and
-// cp + sync of the same file, with the largest gap of a 10 ms timer while the
-// work runs (the window must keep painting); the chooser listing a folder of
-// large albums; the time from starting snapfolio-designer to its window.
+// cp + sync of the same file timed in each run, with the largest gap of a
+// 10 ms timer while the work runs (the window must keep painting); the
+// chooser listing a folder of large albums; the time from starting
+// snapfolio-designer to its window.
 // Run: bin/bench_designer_files
 // Environment: PICBOOK_BENCH_DIR (scratch folder, default: current
 // directory), PICBOOK_BENCH_ALBUM_MB (album size, default 500).
@@ -110,46 +111,51 @@ void report(benchmark::State &state, qint64 ns, double gapMs = -1) {
         state.counters["max_gap_ms"] = gapMs;
 }
 
-void BM_Cp(benchmark::State &state) {
-    const QString copy = scratch().root.filePath(QStringLiteral("cp.pbk"));
-    for (auto _ : state) {
-        QFile::remove(copy);
+// The reference: cp of the album to a new file, with a sync after it for a
+// save; the copy is removed afterwards, so the memory it held is free for
+// the designer's run as the designer's is for the next cp. Nanoseconds.
+qint64 timedCp(const QString &copy, bool withSync) {
+    syncAll();
+    QElapsedTimer t;
+    t.start();
+    QProcess::execute(QStringLiteral("cp"), {scratch().album, copy});
+    if (withSync)
         syncAll();
-        QElapsedTimer t;
-        t.start();
-        QProcess::execute(QStringLiteral("cp"), {scratch().album, copy});
-        report(state, t.nsecsElapsed());
-    }
+    const qint64 ns = t.nsecsElapsed();
     QFile::remove(copy);
+    return ns;
+}
+
+// Each run times the reference right before the designer, so both meet the
+// disk in the same state: a virtual disk writes fresh blocks several times
+// slower than reused ones, and which a run gets is not up to it.
+void reportAgainst(benchmark::State &state, qint64 ns, qint64 referenceNs, double gapMs) {
+    report(state, ns, gapMs);
+    state.counters["reference_ms"] = referenceNs / 1e6;
+    state.counters["vs_reference"] = double(ns) / double(referenceNs);
 }
 
 void BM_DesignerOpen(benchmark::State &state) {
     Designer d;
+    // Every timed open replaces an album, as a user's next open does.
+    if (!d.document.OpenFile(scratch().album)) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    const QString reference = scratch().root.filePath(QStringLiteral("cp.pbk"));
     for (auto _ : state) {
+        const qint64 cpNs = timedCp(reference, false);
         syncAll();
         QElapsedTimer t;
         t.start();
         bool ok = false;
         const double gap = largestGap([&] { ok = d.document.OpenFile(scratch().album); });
-        report(state, t.nsecsElapsed(), gap);
+        reportAgainst(state, t.nsecsElapsed(), cpNs, gap);
         if (!ok)
             state.SkipWithError("open failed");
     }
     d.document.closeAlbum();
-}
-
-void BM_CpSync(benchmark::State &state) {
-    const QString copy = scratch().root.filePath(QStringLiteral("cpsync.pbk"));
-    for (auto _ : state) {
-        QFile::remove(copy);
-        syncAll();
-        QElapsedTimer t;
-        t.start();
-        QProcess::execute(QStringLiteral("cp"), {scratch().album, copy});
-        syncAll();
-        report(state, t.nsecsElapsed());
-    }
-    QFile::remove(copy);
+    QFile::remove(reference);
 }
 
 void BM_DesignerSave(benchmark::State &state) {
@@ -158,8 +164,10 @@ void BM_DesignerSave(benchmark::State &state) {
         state.SkipWithError("open failed");
         return;
     }
+    const QString reference = scratch().root.filePath(QStringLiteral("cpsync.pbk"));
     const QString target = scratch().root.filePath(QStringLiteral("saved.pbk"));
     for (auto _ : state) {
+        const qint64 cpSyncNs = timedCp(reference, true);
         QFile::remove(target);
         syncAll();
         d.dialogs.saveAnswers = {target};
@@ -167,12 +175,13 @@ void BM_DesignerSave(benchmark::State &state) {
         t.start();
         bool ok = false;
         const double gap = largestGap([&] { ok = d.document.SaveAs(); });
-        report(state, t.nsecsElapsed(), gap);
+        reportAgainst(state, t.nsecsElapsed(), cpSyncNs, gap);
         if (!ok)
             state.SkipWithError("save failed");
     }
     d.document.closeAlbum();
     QFile::remove(target);
+    QFile::remove(reference);
 }
 
 // Ten large albums in one folder (links of the same file: each a path of its
@@ -254,10 +263,17 @@ void BM_StartToWindow(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_Cp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DesignerOpen)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CpSync)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DesignerSave)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// One disk flush of other work can double a single copy's time: each figure
+// is the median of five runs, and vs_reference the median of their ratios.
+#define PICBOOK_FILE_BENCH(name)                                                                   \
+    BENCHMARK(name)                                                                                \
+        ->UseManualTime()                                                                          \
+        ->Iterations(1)                                                                            \
+        ->Repetitions(5)                                                                           \
+        ->DisplayAggregatesOnly(true)                                                              \
+        ->Unit(benchmark::kMillisecond)
+PICBOOK_FILE_BENCH(BM_DesignerOpen);
+PICBOOK_FILE_BENCH(BM_DesignerSave);
 BENCHMARK(BM_ChooserListCold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChooserListWarm)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
