@@ -39,10 +39,40 @@ using picbook::player::test::VirtualPump;
 
 namespace {
 
-class PlayerWindowTest : public ::testing::Test {
+// A player and its window on virtual time, wired as the program wires them;
+// play passwords are asked from a script (empty: every prompt cancelled).
+class PlayerRig : public ::testing::Test {
 protected:
-    PlayerWindowTest() : pump(clock), player({dialogs, clock, random, pump, {}}), window(player) {
+    PlayerRig()
+        : pump(clock), player({dialogs, clock, random, pump,
+                               ScriptedPasswordPrompt::factory(passwordScript, passwordLog)}),
+          window(player) {
         player.setWindow(&window);
+    }
+
+    HermeticHome home;
+    ScriptedDialogs dialogs;
+    VirtualClock clock;
+    SeededRandom random{1};
+    VirtualPump pump;
+    std::shared_ptr<std::deque<ScriptedPasswordPrompt::Answer>> passwordScript =
+        std::make_shared<std::deque<ScriptedPasswordPrompt::Answer>>();
+    std::shared_ptr<ScriptedPasswordPrompt::Log> passwordLog =
+        std::make_shared<ScriptedPasswordPrompt::Log>();
+    Player player;
+    frmShowcaster window;
+};
+
+// The suites of the starts that end without the player window, or show it
+// themselves.
+using PlayerConfigure = PlayerRig;
+using PlayerPlainStart = PlayerRig;
+using PlayerChangePassword = PlayerRig;
+using PlayerScreenSaver = PlayerRig;
+
+class PlayerWindowTest : public PlayerRig {
+protected:
+    PlayerWindowTest() {
         AppSetup::run();
         player.component().setProcessKeyName(
             snapkit::Variant(QString::fromLatin1(Player::kProductKey)));
@@ -56,14 +86,6 @@ protected:
         return window.button(QString::fromLatin1(key))->toolTip();
     }
     void click(const char *key) { window.button(QString::fromLatin1(key))->trigger(); }
-
-    HermeticHome home;
-    ScriptedDialogs dialogs;
-    VirtualClock clock;
-    SeededRandom random{1};
-    VirtualPump pump;
-    Player player;
-    frmShowcaster window;
 };
 
 TEST_F(PlayerWindowTest, TogglesStartAsLoadedAndFollowTheirCommands) {
@@ -230,15 +252,7 @@ TEST_F(PlayerWindowTest, NumberBoxesRefuseLettersTypedOrPastedAndLongNumbers) {
     EXPECT_TRUE(SlideshowEngine::pauseSeconds(QStringLiteral("123456789")).has_value());
 }
 
-TEST(PlayerConfigure, SlashCShowsTheDialogWithoutTheSaverBoxAndEndsWhenItCloses) {
-    HermeticHome home;
-    ScriptedDialogs dialogs;
-    VirtualClock clock;
-    SeededRandom random{1};
-    VirtualPump pump(clock);
-    Player player({dialogs, clock, random, pump, {}});
-    frmShowcaster window(player);
-    player.setWindow(&window);
+TEST_F(PlayerConfigure, SlashCShowsTheDialogWithoutTheSaverBoxAndEndsWhenItCloses) {
     bool boxHidden = false;
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -260,19 +274,9 @@ TEST(PlayerConfigure, SlashCShowsTheDialogWithoutTheSaverBoxAndEndsWhenItCloses)
 // A plain start: splash, then the shared chooser without New, listing
 // albums named in either case; a cancelled play password brings it back, and
 // the album chosen then plays.
-TEST(PlayerPlainStart, ChooserWithoutNewOpensTheChosenAlbumAfterItsPassword) {
-    HermeticHome home;
+TEST_F(PlayerPlainStart, ChooserWithoutNewOpensTheChosenAlbumAfterItsPassword) {
     AppSetup::run();
-    ScriptedDialogs dialogs;
-    VirtualClock clock;
-    SeededRandom random{1};
-    VirtualPump pump(clock);
-    auto script = std::make_shared<std::deque<ScriptedPasswordPrompt::Answer>>(
-        std::deque<ScriptedPasswordPrompt::Answer>{{ScriptedPasswordPrompt::Kind::Cancel, {}}});
-    auto log = std::make_shared<ScriptedPasswordPrompt::Log>();
-    Player player({dialogs, clock, random, pump, ScriptedPasswordPrompt::factory(script, log)});
-    frmShowcaster window(player);
-    player.setWindow(&window);
+    passwordScript->push_back({ScriptedPasswordPrompt::Kind::Cancel, {}});
     player.component().setProcessKeyName(
         snapkit::Variant(QString::fromLatin1(Player::kProductKey)));
     const QString folder = player.albumFolder();
@@ -318,24 +322,16 @@ TEST(PlayerPlainStart, ChooserWithoutNewOpensTheChosenAlbumAfterItsPassword) {
     listed.sort(Qt::CaseInsensitive);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("a.pbk=Alpha"), QStringLiteral("B.PBK=Bravo")}));
     EXPECT_FALSE(newShown);
-    EXPECT_EQ(log->dialogs, 1); // B.PBK's password, cancelled
+    EXPECT_EQ(passwordLog->dialogs, 1); // B.PBK's password, cancelled
     EXPECT_EQ(player.state().strAlbumFile, folder + QStringLiteral("/a.pbk"));
     EXPECT_EQ(player.component().getInfoFromIniFile(QStringLiteral("Current"),
                                                     QStringLiteral("Directory"), QString()),
               folder);
 }
 
-TEST(PlayerPlainStart, ExitInTheChooserAsksAndEndsTheProgram) {
-    HermeticHome home;
+TEST_F(PlayerPlainStart, ExitInTheChooserAsksAndEndsTheProgram) {
     AppSetup::run();
-    ScriptedDialogs dialogs;
     dialogs.messageAnswers = {MsgResult::No, MsgResult::Yes};
-    VirtualClock clock;
-    SeededRandom random{1};
-    VirtualPump pump(clock);
-    Player player({dialogs, clock, random, pump, {}});
-    frmShowcaster window(player);
-    player.setWindow(&window);
     int clicks = 0;
     QTimer driver;
     driver.setInterval(20);
@@ -354,15 +350,7 @@ TEST(PlayerPlainStart, ExitInTheChooserAsksAndEndsTheProgram) {
     EXPECT_TRUE(player.state().bolExit);
 }
 
-TEST(PlayerChangePassword, SlashAEndsAtOnceWithoutAWindow) {
-    HermeticHome home;
-    ScriptedDialogs dialogs;
-    VirtualClock clock;
-    SeededRandom random{1};
-    VirtualPump pump(clock);
-    Player player({dialogs, clock, random, pump, {}});
-    frmShowcaster window(player);
-    player.setWindow(&window);
+TEST_F(PlayerChangePassword, SlashAEndsAtOnceWithoutAWindow) {
     EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/A 1234"))), 0);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
@@ -381,16 +369,8 @@ TEST_F(PlayerWindowTest, TheOpenDialogAddsTheAlbumSuffix) {
 // "/S" in its own window: the desktop as it was is the first picture (kept in
 // memory, never written to a file), the album plays, and a key ends the saver
 // with the fade back to the desktop.
-TEST(PlayerScreenSaver, OwnWindowStartsFromTheDesktopAndEndsOnAKey) {
-    HermeticHome home;
+TEST_F(PlayerScreenSaver, OwnWindowStartsFromTheDesktopAndEndsOnAKey) {
     AppSetup::run();
-    ScriptedDialogs dialogs;
-    VirtualClock clock;
-    SeededRandom random{1};
-    VirtualPump pump(clock);
-    Player player({dialogs, clock, random, pump, {}});
-    frmShowcaster window(player);
-    player.setWindow(&window);
     player.component().setProcessKeyName(
         snapkit::Variant(QString::fromLatin1(Player::kProductKey)));
     const QString album = home.path(QStringLiteral("saver.pbk"));
@@ -422,15 +402,7 @@ TEST(PlayerScreenSaver, OwnWindowStartsFromTheDesktopAndEndsOnAKey) {
         QDir(privateTempDir()).entryList({QStringLiteral("*PB!!!")}, QDir::Files).isEmpty());
 }
 
-TEST(PlayerScreenSaver, SlashSWithoutItsAlbumEndsWithoutAWindow) {
-    HermeticHome home;
-    ScriptedDialogs dialogs;
-    VirtualClock clock;
-    SeededRandom random{1};
-    VirtualPump pump(clock);
-    Player player({dialogs, clock, random, pump, {}});
-    frmShowcaster window(player);
-    player.setWindow(&window);
+TEST_F(PlayerScreenSaver, SlashSWithoutItsAlbumEndsWithoutAWindow) {
     EXPECT_EQ(player.Main(parseCommandLine(QStringLiteral("/S"))), 0);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
