@@ -1,6 +1,7 @@
 #include "AlbumSession.h"
 
 #include "PlayerState.h"
+#include "PlayerTempFile.h"
 #include "SequenceList.h"
 #include <slide/AlbumValues.h>
 
@@ -10,7 +11,6 @@
 #include <albumstore/ConnectionString.h>
 #include <albumstore/Recordset.h>
 #include <platform/Dialogs.h>
-#include <platform/TempDir.h>
 #include <snapkit/clsFileAndRegProcess.h>
 
 #include <QFile>
@@ -27,12 +27,9 @@ namespace {
 
 const QString kErrorFileFormat = QStringLiteral("Error File Format!");
 const QString kError = QStringLiteral("Error");
-const QString kWorkingCopyMarker = QStringLiteral("PB!!!");
 const QString kPlayOrder = QStringLiteral(
     "select a.pic_sequance, substr(b.pic_Title, 1, 1024) from pic_Sequance a, pic_Library b "
     "where a.pic_id=b.pic_id order by a.pic_sequance ");
-// Fresh names come from the clock and a random number; a clash is retried.
-constexpr int kNameAttempts = 8;
 constexpr qint64 kCopyChunk = qint64(1) << 20;
 
 bool writeAll(int fd, const char *data, qint64 size) {
@@ -86,15 +83,7 @@ bool AlbumSession::failFormat() {
 }
 
 QString AlbumSession::makeWorkingCopy(const QString &path) {
-    QString dir = m_component.getTempDir();
-    if (dir.trimmed().isEmpty())
-        return {};
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    // Never reuse a name: another program's working copy may stand there.
-    const CreatedTempFile file = createUniqueTempFile(
-        dir, [this] { return m_component.getTempFileNameWithoutPath(kWorkingCopyMarker); },
-        kNameAttempts);
+    const CreatedTempFile file = createPlayerTempFile(m_component);
     if (file.fd < 0)
         return {};
     // Locked before the first byte, so no clean-up elsewhere takes it.
@@ -206,7 +195,7 @@ void AlbumSession::ClearTempFiles(const QString &tempDir) {
     m_cnAlbum->close();
     // Our own locks would make the clean-up skip our own working copies.
     m_workingCopies.clear();
-    m_component.ClearFile(tempDir, kWorkingCopyMarker);
+    m_component.ClearFile(tempDir, playerTempMarker());
     m_component.ClearFile(tempDir, QStringLiteral("ldb"));
 }
 

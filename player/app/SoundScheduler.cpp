@@ -2,11 +2,11 @@
 
 #include "MediaPlayer.h"
 #include "PlayerState.h"
+#include "PlayerTempFile.h"
 #include "ShowControls.h"
 #include <slide/AlbumValues.h>
 
 #include <albumstore/Connection.h>
-#include <platform/TempDir.h>
 #include <snapkit/clsFileAndRegProcess.h>
 
 #include <QFile>
@@ -21,12 +21,10 @@ namespace picbook::player {
 
 namespace {
 
-const QString kMarker = QStringLiteral("PB!!!");
 const QString kNextSound =
     QStringLiteral("select sound_ID, sound from sound where sound_ID>=? order by sound_ID limit 1");
 const QString kFirstSound =
     QStringLiteral("select sound_ID, sound from sound order by sound_ID limit 1");
-constexpr int kNameAttempts = 8;
 // The sound is written in pieces of this size, as the blob transfer does.
 constexpr qsizetype kChunk = 8192;
 
@@ -120,13 +118,7 @@ std::optional<qint32> SoundScheduler::PlayBackgroundSound(qint32 nextSoundID) {
 }
 
 QString SoundScheduler::writeSoundFile(const QByteArray &bytes) {
-    QString dir = m_component.getTempDir();
-    if (dir.trimmed().isEmpty())
-        return {};
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    const CreatedTempFile file = createUniqueTempFile(
-        dir, [this] { return m_component.getTempFileNameWithoutPath(kMarker); }, kNameAttempts);
+    const CreatedTempFile file = createPlayerTempFile(m_component);
     if (file.fd < 0)
         return {};
     // Locked from the first byte, so another program's clean-up leaves it.
