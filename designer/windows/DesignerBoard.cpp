@@ -124,6 +124,7 @@ void DesignerApp::zoomBoard(bool bigger) {
         return;
     board.setThumbnailSize(*size);
     m_settings.setPictureSizeTwips(size->width(), size->height());
+    m_window->setPictureWidthTwips(size->width());
 }
 
 void DesignerApp::refreshBoard() {

@@ -238,6 +238,11 @@ void frmAlbumDesign::setStatusText(int panel, const QString &text) {
     m_status[panel - 1]->setToolTip(text);
 }
 
+void frmAlbumDesign::setPictureWidthTwips(int twips) {
+    m_pictureWidthTwips = twips;
+    setMinimumWidth(minimumWindowWidth());
+}
+
 int frmAlbumDesign::minimumWindowWidth() const {
     // One thumbnail with its margins and the scroll bar always fit.
     const double tpp = twipsPerPixel(this);

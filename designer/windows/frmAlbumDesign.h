@@ -58,6 +58,10 @@ public:
     // Runs a command as its menu item or button would; unknown keys show
     // "Error".
     void run(const QString &key);
+    // The narrowest the window may be: one thumbnail with its margins.
+    [[nodiscard]] int minimumWindowWidth() const;
+    // After a zoom: one thumbnail of the new width must still fit.
+    void setPictureWidthTwips(int twips);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -70,7 +74,6 @@ private:
                          const QString &key, const QKeySequence &shortcut = {});
     void addButton(const QString &caption, const QString &key, const QString &icon, int fallback,
                    const QString &tooltip);
-    [[nodiscard]] int minimumWindowWidth() const;
 
     AlbumDocument &m_document;
     DesignerSettings &m_settings;

@@ -176,6 +176,11 @@ TEST_F(DesignerBoard, ZoomAndBorderAreKeptInTheSettings) {
     EXPECT_EQ(board().thumbnailSize(), QSize(200, 150));
     d.app->command(QStringLiteral("zoomin"));
     EXPECT_EQ(d.app->settings().pictureWidthTwips(), 300);
+    // The narrowest window follows the thumbnail width.
+    const int narrow = d.window().minimumWidth();
+    d.app->command(QStringLiteral("zoomin"));
+    EXPECT_GT(d.window().minimumWidth(), narrow);
+    EXPECT_EQ(d.window().minimumWidth(), d.window().minimumWindowWidth());
 
     const bool border = d.app->settings().pictureBorder();
     d.app->command(QStringLiteral("border"));
