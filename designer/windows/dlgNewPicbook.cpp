@@ -1,5 +1,7 @@
 #include "dlgNewPicbook.h"
 
+#include "DialogButtons.h"
+
 #include <platform/Dialogs.h>
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace picbook::designer {
 
@@ -90,12 +93,8 @@ dlgNewPicbook::dlgNewPicbook(Dialogs &dialogs, snapkit::clsFileAndRegProcess &ki
 
     txtTitleOfPicbook = new QLineEdit(this);
     txtTitleOfPicbook->setObjectName(QStringLiteral("txtTitleOfPicbook"));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    std::tie(cmdOK, cmdCancel) =
+        makeOkCancel(this, QStringLiteral("&OK"), QStringLiteral("Cancel"));
 
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(new QLabel(QStringLiteral("Title Of Picbook :"), this));

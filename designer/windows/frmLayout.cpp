@@ -1,5 +1,7 @@
 #include "frmLayout.h"
 
+#include "DialogButtons.h"
+
 #include <platform/Dialogs.h>
 #include <slide/Surface.h>
 
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 namespace picbook::designer {
 
@@ -99,12 +102,7 @@ frmLayout::frmLayout(Dialogs &dialogs, db::Connection &cn, double twipsPerPixel,
     lblTooltip->setWordWrap(true);
     lblTooltip->setMinimumHeight(36);
     lblTooltip->setFixedWidth(picWorkarea->width());
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    std::tie(cmdOK, cmdCancel) = makeOkCancel(this, QStringLiteral("OK"), QStringLiteral("Cancel"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(sldAdjust[LayoutModel::Left], 0, 1);

@@ -1,5 +1,7 @@
 #include "frmPasswordSet.h"
 
+#include "DialogButtons.h"
+
 #include <platform/Dialogs.h>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace picbook::designer {
 
@@ -64,12 +67,8 @@ frmPasswordSet::frmPasswordSet(Dialogs &dialogs, db::Connection &cn,
         *row.box = box;
         ++r;
     }
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    std::tie(cmdOK, cmdCancel) =
+        makeOkCancel(this, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOK);
