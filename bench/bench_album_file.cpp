@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -168,9 +170,7 @@ int main(int argc, char **argv) {
     const QString scratch = qEnvironmentVariable("PICBOOK_BENCH_DIR", QDir::currentPath());
     qputenv("XDG_STATE_HOME", QFile::encodeName(scratch + QStringLiteral("/picbook-bench-state")));
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     QDir(scratch + QStringLiteral("/picbook-bench-state")).removeRecursively();
     return 0;
 }

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchMain.h"
 #include "LargestGap.h"
 
 #include <benchmark/benchmark.h>
@@ -252,8 +253,6 @@ BENCHMARK(BM_MoveAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     g_password = albumDatabasePassword();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     return 0;
 }

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchMain.h"
 #include "LargestGap.h"
 
 #include <benchmark/benchmark.h>
@@ -282,8 +283,6 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     // The programs' own password, so the designer started here opens the album.
     g_password = albumDatabasePassword();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     return 0;
 }

@@ -26,6 +26,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -134,8 +136,6 @@ BENCHMARK(BM_EnginePeakMemory)->Arg(25)->Arg(200)->Iterations(1)->Unit(benchmark
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     return 0;
 }

@@ -4,8 +4,8 @@
 
 namespace picbook::designer {
 
-std::pair<QPushButton *, QPushButton *>
-makeOkCancel(QWidget *parent, const QString &okCaption, const QString &cancelCaption) {
+std::pair<QPushButton *, QPushButton *> makeOkCancel(QWidget *parent, const QString &okCaption,
+                                                     const QString &cancelCaption) {
     auto *ok = new QPushButton(okCaption, parent);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
