@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include <albumstore/albumstore_export.h>
+#include <platform/BackgroundWork.h>
 
 #include <QString>
 #include <functional>
@@ -36,7 +37,7 @@ public:
     // saving it) to its end. The default runs it inline; a program with a
     // window passes one that keeps the window painting meanwhile (and keeps
     // album commands disabled). work never touches the album connection.
-    using LongWork = std::function<void(const std::function<void()> &work)>;
+    using LongWork = picbook::LongWork;
     // Asks for an album password. mode is "(Edit Password)" or "(Play
     // Password)"; incorrect says whether "Incorrect password !" shows (from
     // the second round on). nullopt: the user cancelled.

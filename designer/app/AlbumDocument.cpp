@@ -35,7 +35,7 @@ AlbumDocument::AlbumDocument(AlbumStore &store, Dialogs &dialogs, DesignerSettin
     setLongWork({});
 }
 
-void AlbumDocument::setLongWork(std::function<void(const std::function<void()> &)> longWork) {
+void AlbumDocument::setLongWork(LongWork longWork) {
     m_longWork = std::move(longWork);
     m_store.setLongWork([this](const std::function<void()> &work) { runLong(work); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <designer/app/designer_export.h>
+#include <platform/BackgroundWork.h>
 
 #include <QObject>
 #include <QString>
@@ -46,7 +47,7 @@ public:
     [[nodiscard]] AlbumStore &store() const { return m_store; }
 
     // How long work is run (see AlbumStore::LongWork); inline by default.
-    void setLongWork(std::function<void(const std::function<void()> &)> longWork);
+    void setLongWork(LongWork longWork);
     // Runs work here, on this thread, as long work: isBusy() holds and the
     // album commands stay disabled until it returns. For work on the album
     // connection that lets events run between its steps (an import).
@@ -99,7 +100,7 @@ private:
     DesignerSettings &m_settings;
     QString m_programDir;
     UnsavedWork *m_unsaved;
-    std::function<void(const std::function<void()> &)> m_longWork;
+    LongWork m_longWork;
     int m_mode = NoAlbum;
     QString m_path;
     QString m_title;

@@ -19,8 +19,7 @@ QString BoardModel::Item::caption(int position) const {
     return QString::number(position) + QStringLiteral(". ") + title;
 }
 
-bool BoardModel::load(db::Connection &album, QString *error,
-                      const std::function<void(const std::function<void()> &)> &longWork) {
+bool BoardModel::load(db::Connection &album, QString *error, const LongWork &longWork) {
     m_items.clear();
     m_backColor = 0;
     if (!album.isOpen())

@@ -3,6 +3,7 @@
 #include <designer/app/designer_export.h>
 
 #include <albumstore/ops/PlayOrder.h>
+#include <platform/BackgroundWork.h>
 
 #include <QString>
 #include <functional>
@@ -36,8 +37,7 @@ public:
     // query runs through longWork when given (on a fresh connection it reads
     // a page of every picture, which takes a while for a large album); the
     // model itself changes on this thread only, once the query has ended.
-    bool load(db::Connection &album, QString *error = nullptr,
-              const std::function<void(const std::function<void()> &)> &longWork = {});
+    bool load(db::Connection &album, QString *error = nullptr, const LongWork &longWork = {});
     // The album's background colour (0x00BBGGRR; 0 when unreadable).
     [[nodiscard]] quint32 backColor() const { return m_backColor; }
     void clear();

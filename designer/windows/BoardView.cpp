@@ -86,8 +86,7 @@ std::optional<int> BoardView::thumbnailAt(QPoint pixel) const {
 }
 
 bool BoardView::rebuild(db::Connection &album, const QString &workingCopy,
-                        const QString &databasePassword, QString *error,
-                        const std::function<void(const std::function<void()> &)> &longWork) {
+                        const QString &databasePassword, QString *error, const LongWork &longWork) {
     const int scroll = m_scrollBar.value();
     m_loader.setAlbum(workingCopy, databasePassword);
     if (longWork) {

@@ -3,6 +3,7 @@
 #include <designer/app/BoardGeometry.h>
 #include <designer/app/BoardModel.h>
 #include <designer/app/ThumbnailLoader.h>
+#include <platform/BackgroundWork.h>
 
 #include <QWidget>
 #include <functional>
@@ -31,8 +32,7 @@ public:
     // board is then empty). With longWork the query runs through it and the
     // board stays empty until it has ended (see BoardModel::load).
     bool rebuild(db::Connection &album, const QString &workingCopy, const QString &databasePassword,
-                 QString *error = nullptr,
-                 const std::function<void(const std::function<void()> &)> &longWork = {});
+                 QString *error = nullptr, const LongWork &longWork = {});
     // No album: an empty board.
     void clear();
     // Refresh: every thumbnail is decoded again at the next rebuild.

@@ -4,6 +4,7 @@
 #include <designer/app/AlbumDocument.h>
 #include <designer/app/DesignerSettings.h>
 #include <designer/app/UnsavedWork.h>
+#include <platform/BackgroundWork.h>
 #include <platform/Clock.h>
 #include <snapkit/clsFileAndRegProcess.h>
 
@@ -35,7 +36,7 @@ public:
         Random &random;
         ProcessStarter &starter;
         // How long work runs (runInBackground in the program).
-        std::function<void(const std::function<void()> &)> longWork;
+        LongWork longWork;
         // The album chooser; the program's shows frmOperatorSelect. Returns
         // false when the user chose to end the program.
         std::function<bool()> chooser;

@@ -37,13 +37,11 @@ void DesignerApp::refreshAlbum(RefreshKind kind) {
         return;
     }
     QString error;
-    const auto inBackground = [this](const std::function<void()> &work) {
+    const LongWork inBackground = [this](const std::function<void()> &work) {
         m_document->runLong(work);
     };
     if (!board.rebuild(album, m_albums.workingCopyPath(), m_albums.databasePassword(), &error,
-                       kind == RefreshKind::FirstFill
-                           ? std::function<void(const std::function<void()> &)>(inBackground)
-                           : nullptr))
+                       kind == RefreshKind::FirstFill ? inBackground : LongWork()))
         m_services.dialogs.inform(error);
     m_window->updateCommands();
 }

@@ -16,8 +16,7 @@
 
 namespace picbook::designer {
 
-frmPasswordSet::frmPasswordSet(Dialogs &dialogs, db::Connection &cn,
-                               std::function<void(const std::function<void()> &)> longWork,
+frmPasswordSet::frmPasswordSet(Dialogs &dialogs, db::Connection &cn, LongWork longWork,
                                QWidget *parent)
     : QDialog(parent), m_dialogs(dialogs), m_cn(cn), m_longWork(std::move(longWork)) {
     setObjectName(QStringLiteral("frmPasswordSet"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <designer/app/PasswordSettings.h>
+#include <platform/BackgroundWork.h>
 
 #include <QDialog>
 #include <functional>
@@ -25,8 +26,7 @@ class frmPasswordSet : public QDialog {
     Q_OBJECT
 public:
     // longWork runs the hashing (see runInBackground); inline when empty.
-    frmPasswordSet(Dialogs &dialogs, db::Connection &cn,
-                   std::function<void(const std::function<void()> &)> longWork = {},
+    frmPasswordSet(Dialogs &dialogs, db::Connection &cn, LongWork longWork = {},
                    QWidget *parent = nullptr);
 
     QLineEdit *txtEditPassword[2] = {};
@@ -46,7 +46,7 @@ private:
 
     Dialogs &m_dialogs;
     db::Connection &m_cn;
-    std::function<void(const std::function<void()> &)> m_longWork;
+    LongWork m_longWork;
     PasswordSettings m_settings;
     bool m_loaded = false;
 };
